@@ -1,0 +1,4 @@
+#include "DialogGlobals.h"
+
+TFormSenha *FormSenha = nullptr;
+TFormCor *FormCor = nullptr;

@@ -1,0 +1,27 @@
+#include "Pictures.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+QString picturePath(const QString &name)
+{
+    return QStringLiteral(":/pictures/%1.svg").arg(name);
+}
+
+QPixmap renderPicture(const QString &name, const QSize &size, qreal devicePixelRatio)
+{
+    QSvgRenderer renderer(picturePath(name));
+    if (!renderer.isValid())
+        return {};
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return pixmap;
+}
+
+QIcon pictureIcon(const QString &name)
+{
+    return QIcon(picturePath(name));
+}

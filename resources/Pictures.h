@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+// Pictures live in the resources as ":/pictures/<name>.svg".
+QString picturePath(const QString &name);
+
+// Renders a picture at a size in device-independent pixels, sharp for the
+// given device pixel ratio. An unknown name gives a null pixmap.
+QPixmap renderPicture(const QString &name, const QSize &size, qreal devicePixelRatio = 1.0);
+
+// An icon that renders the SVG anew at whatever size it is drawn.
+QIcon pictureIcon(const QString &name);

@@ -1,0 +1,23 @@
+#!/usr/bin/env python3
+"""Independent model of the configuration value cipher, used to compute the
+known-answer vectors of tests/unit/tst_valuecipher.cpp for the default key."""
+import sys
+
+KEY = "G7NGGGZM1SBTHW6IQ3EV4P2QX28WJQ3T50LL6UHU9UYAO50V764FN8CUWSSCXEZV6K0U8PPIM0VEO8K81PKDBYK8UZD90"
+
+
+def encipher(text: str, start: int) -> str:
+    units = text.encode("utf-16-le")
+    codes = [units[i] | units[i + 1] << 8 for i in range(0, len(units), 2)]
+    out, off = "%02X" % start, start
+    for pos, code in enumerate(codes):
+        b = ((code + off) % 255) ^ ord(KEY[pos % len(KEY)])
+        out += "%02X" % b
+        off = b
+    return out
+
+
+if __name__ == "__main__":
+    for text, start in [("sa", 0), ("1433", 0x7F), ("Servidor Velmo", 0xFF), ("ção", 0x10)]:
+        print(f'{text!r} start {start:#04x}: {encipher(text, start)}')
+    sys.exit(0)
