@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <span>
+
+class QWidget;
+
+// The two configuration files of the terminal as data: one row per key, in
+// the order the keys are written and read. The main window's GravaConfig and
+// CarregaConfig are this engine run over its own controls, which it finds by
+// objectName.
+namespace ConfigTables {
+
+enum class ValueForm {
+    Enciphered, // TUtil::Crypt text; an empty text is stored empty
+    Index, // 0-based item of a list, "-1" when none is selected
+    Plain, // the text as entered
+    SimNao, // "S" when checked, "N" when not; only "S" reads as checked
+};
+
+struct Row {
+    QStringView section;
+    QStringView key;
+    QStringView control; // objectName of the control holding the value
+    ValueForm form;
+    QStringView readDefault;
+    QStringView caption; // how the window labels the field, for messages
+    QStringView page; // the page the field is on, for messages
+};
+
+struct File {
+    QStringView fileName;
+    std::span<const Row> rows;
+};
+
+extern const std::array<Row, 22> ConfigGeralRows;
+extern const std::array<Row, 5> ConfigRows;
+// In saving and loading order: ConfigGeral.ini first.
+extern const std::array<File, 2> Files;
+
+// The colour previews: the colour typed in `field` paints `target`.
+struct Preview {
+    QStringView field;
+    QStringView target;
+    bool background; // true: background colour of target, false: its text colour
+};
+extern const std::array<Preview, 2> Previews;
+
+// The file's full path: the folder with a trailing separator, then the name.
+QString filePath(const QString &folder, QStringView fileName);
+
+// Moves every control's value into both files. Every value of both files is
+// converted and checked before anything is written, so a value that cannot be
+// stored writes nothing; the VelmoError then names the field and its page.
+// Then ConfigGeral.ini is replaced in one piece, then Config.ini; if the
+// first fails, the second is not touched.
+void save(QWidget *form, const QString &folder);
+
+// Reads both files into the controls, ConfigGeral.ini first, then updates
+// the previews, then Config.ini. A value that cannot be converted leaves its
+// control as it was and the load goes on, so that a later save does not
+// replace stored values with whatever the window held; at the end one
+// VelmoError names every such field.
+void load(QWidget *form, const QString &folder);
+
+// Converts the text of the preview's field (StrToInt: decimal or "$" hex)
+// and paints the preview with it. Throws VelmoError when the text is not an
+// integer; the preview then keeps its colour.
+void updatePreview(QWidget *form, const Preview &preview);
+const Preview &previewOf(QStringView field);
+
+// A colour number of the terminal ($00BBGGRR: red in the lowest byte).
+QColor colourFromValue(int value);
+
+} // namespace ConfigTables

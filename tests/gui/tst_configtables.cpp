@@ -1,0 +1,449 @@
+#include "BuildSettings.h"
+#include "ConfigTables.h"
+#include "MyUtil.h"
+#include "ValueCipher.h"
+#include "VelmoError.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString DefaultPassword = QString::fromUtf16(BuildSettings::DefaultDbPassword);
+
+// A stand-in for the main window: the controls the two files fill, with the
+// names and the design contents the window gives them.
+class FakeForm final : public QWidget
+{
+public:
+    FakeForm()
+    {
+        edit(u"edServer"_s, {});
+        edit(u"edPortaBD"_s, u"1433"_s);
+        edit(u"edUserNameBD"_s, u"sa"_s);
+        edit(u"edPasswordBD"_s, DefaultPassword);
+        auto *models = list(u"cbxImpAcbr"_s, false);
+        for (const char *name : {"ppTexto", "ppEscPosEpson", "ppEscBematech", "ppEscDaruma", "ppEscVox",
+                                 "ppEscDiebold", "ppEscEpsonP2", "ppCustomPos", "ppEscPosStar", "ppEscZJiang",
+                                 "ppEscGPrinter", "ppEscDatecs", "ppEscSunmi", "ppExterno"})
+            models->addItem(QString::fromLatin1(name));
+        models->setCurrentIndex(-1);
+        auto *kinds = list(u"cbxTipoImp"_s, true);
+        kinds->addItems({u"NORMAL"_s, u"REDUZIDA"_s, u"ESCPOS"_s});
+        kinds->setCurrentIndex(0);
+        edit(u"EditPortaAcbr"_s, {});
+        edit(u"EditMargemImp"_s, u"0,6"_s);
+        edit(u"EditEspacoLinha"_s, u"25"_s);
+        edit(u"EditEspacoCupom"_s, u"5"_s);
+        for (const char *name : {"chkCortarPapel", "chkImpLogo", "chkImpGenerica", "chkEncAbast", "chkNaoFiscal",
+                                 "chkAutoPosto", "chkAtacado", "chkEncTotBruto"}) {
+            auto *box = new QCheckBox(this);
+            box->setObjectName(QString::fromLatin1(name));
+        }
+        findChild<QCheckBox *>(u"chkCortarPapel"_s)->setChecked(true);
+        edit(u"EditCorEst"_s, {});
+        edit(u"EditCorTextos"_s, {});
+        edit(u"EditLogo"_s, {});
+        edit(u"EditLogoEst"_s, {});
+        auto *panel = new QWidget(this);
+        panel->setObjectName(u"PanelEst"_s);
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+        palette.setColor(QPalette::WindowText, Qt::black);
+        panel->setPalette(palette);
+        auto *label = new QLabel(u"Textos"_s, panel);
+        label->setObjectName(u"LabelTxt"_s);
+        edit(u"editServerDB"_s, {});
+        edit(u"EditPortaDB"_s, u"1433"_s);
+        edit(u"EditUserDB"_s, u"sa"_s);
+        edit(u"EditSenhaDB"_s, DefaultPassword);
+        edit(u"edBD"_s, {});
+    }
+
+    // One comparable text per control: an edit's text, a list's "index:text",
+    // "S"/"N" for a check box, and the preview colours.
+    QString state(const QString &name) const
+    {
+        if (auto *e = findChild<QLineEdit *>(name))
+            return e->text();
+        if (auto *c = findChild<QComboBox *>(name))
+            return QString::number(c->currentIndex()) + u':' + c->currentText();
+        if (auto *b = findChild<QCheckBox *>(name))
+            return b->isChecked() ? u"S"_s : u"N"_s;
+        if (name == u"PanelEst")
+            return findChild<QWidget *>(name)->palette().color(QPalette::Window).name();
+        if (name == u"LabelTxt")
+            return findChild<QWidget *>(name)->palette().color(QPalette::WindowText).name();
+        return u"<no control>"_s;
+    }
+
+    void set(const QString &name, const QString &value)
+    {
+        if (auto *e = findChild<QLineEdit *>(name))
+            e->setText(value);
+        else if (auto *c = findChild<QComboBox *>(name); c && c->isEditable())
+            c->setEditText(value);
+        else if (c)
+            c->setCurrentIndex(value.toInt());
+        else if (auto *b = findChild<QCheckBox *>(name))
+            b->setChecked(value == u"S");
+        else
+            QFAIL(qPrintable(u"no control "_s + name));
+    }
+
+private:
+    void edit(const QString &name, const QString &text)
+    {
+        auto *e = new QLineEdit(text, this);
+        e->setObjectName(name);
+    }
+
+    QComboBox *list(const QString &name, bool editable)
+    {
+        auto *c = new QComboBox(this);
+        c->setObjectName(name);
+        c->setEditable(editable);
+        if (editable)
+            c->setInsertPolicy(QComboBox::NoInsert);
+        return c;
+    }
+};
+
+using States = QMap<QString, QString>;
+
+// What a load from no files at all leaves in every control.
+States emptiedStates()
+{
+    States s;
+    for (const char *name : {"edServer", "edPortaBD", "edUserNameBD", "edPasswordBD", "EditPortaAcbr", "EditMargemImp",
+                             "EditEspacoLinha", "EditEspacoCupom", "EditCorEst", "EditCorTextos", "EditLogo",
+                             "EditLogoEst", "editServerDB", "edBD", "EditPortaDB", "EditUserDB", "EditSenhaDB"})
+        s[QString::fromLatin1(name)] = QString();
+    for (const char *name : {"chkCortarPapel", "chkImpLogo", "chkImpGenerica", "chkEncAbast", "chkNaoFiscal",
+                             "chkAutoPosto", "chkAtacado", "chkEncTotBruto"})
+        s[QString::fromLatin1(name)] = u"N"_s;
+    s[u"cbxImpAcbr"_s] = u"0:ppTexto"_s;
+    s[u"cbxTipoImp"_s] = u"0:NORMAL"_s;
+    s[u"PanelEst"_s] = u"#c0c0c0"_s;
+    s[u"LabelTxt"_s] = u"#000000"_s;
+    return s;
+}
+
+QByteArray enc(const QString &text, int startByte = 0x5A)
+{
+    return ValueCipher::encipher(text, startByte).toLatin1();
+}
+
+// ConfigGeral.ini with every key set, CRLF as the terminal's files have it.
+QByteArray fullConfigGeral()
+{
+    return "[DADOS]\r\n"
+           "SERVIDOR="
+        + enc(u"api.velmo.local"_s) + "\r\nPORTA=" + enc(u"8080"_s) + "\r\nAPI_U=" + enc(u"caixa"_s)
+        + "\r\nAPI_S=" + enc(u"s3cr3t"_s)
+        + "\r\n"
+          "[PDV]\r\n"
+          "IMPMODELO=1\r\n"
+          "TIPOIMP=2\r\n"
+          "IMPPORTA=COM3\r\n"
+          "IMPMARGEM=1,5\r\n"
+          "IMPESPLINHA=30\r\n"
+          "IMPESPCUPOM=7\r\n"
+          "IMPCORTAP=N\r\n"
+          "IMPLOGO=S\r\n"
+          "IMPGENERICA=S\r\n"
+          "ENCABAST=S\r\n"
+          "NAOFISCAL=N\r\n"
+          "AUTOPOSTO=S\r\n"
+          "ATACADO=S\r\n"
+          "ENCTOTBRUTO=S\r\n"
+          "[CORES]\r\n"
+          "ESTRUTURA=$000000FF\r\n"
+          "TEXTO=16711680\r\n"
+          "LOGO=C:\\Velmo\\logo.png\r\n"
+          "LOGOEST=C:\\Velmo\\loja.png\r\n";
+}
+
+QByteArray fullConfig()
+{
+    return "[DADOS]\r\nSERVIDOR=" + enc(u"db.velmo.local"_s) + "\r\nBANCO=" + enc(u"VELMO"_s)
+        + "\r\nPORTA=" + enc(u"1434"_s) + "\r\nUSUARIO=" + enc(u"gerente"_s) + "\r\nSENHA=" + enc(u"X9!k"_s)
+        + "\r\n";
+}
+
+States fullStates()
+{
+    States s;
+    s[u"edServer"_s] = u"api.velmo.local"_s;
+    s[u"edPortaBD"_s] = u"8080"_s;
+    s[u"edUserNameBD"_s] = u"caixa"_s;
+    s[u"edPasswordBD"_s] = u"s3cr3t"_s;
+    s[u"cbxImpAcbr"_s] = u"1:ppEscPosEpson"_s;
+    s[u"cbxTipoImp"_s] = u"2:ESCPOS"_s;
+    s[u"EditPortaAcbr"_s] = u"COM3"_s;
+    s[u"EditMargemImp"_s] = u"1,5"_s;
+    s[u"EditEspacoLinha"_s] = u"30"_s;
+    s[u"EditEspacoCupom"_s] = u"7"_s;
+    s[u"chkCortarPapel"_s] = u"N"_s;
+    s[u"chkImpLogo"_s] = u"S"_s;
+    s[u"chkImpGenerica"_s] = u"S"_s;
+    s[u"chkEncAbast"_s] = u"S"_s;
+    s[u"chkNaoFiscal"_s] = u"N"_s;
+    s[u"chkAutoPosto"_s] = u"S"_s;
+    s[u"chkAtacado"_s] = u"S"_s;
+    s[u"chkEncTotBruto"_s] = u"S"_s;
+    s[u"EditCorEst"_s] = u"$000000FF"_s;
+    s[u"EditCorTextos"_s] = u"16711680"_s;
+    s[u"EditLogo"_s] = u"C:\\Velmo\\logo.png"_s;
+    s[u"EditLogoEst"_s] = u"C:\\Velmo\\loja.png"_s;
+    s[u"PanelEst"_s] = u"#ff0000"_s;
+    s[u"LabelTxt"_s] = u"#0000ff"_s;
+    s[u"editServerDB"_s] = u"db.velmo.local"_s;
+    s[u"edBD"_s] = u"VELMO"_s;
+    s[u"EditPortaDB"_s] = u"1434"_s;
+    s[u"EditUserDB"_s] = u"gerente"_s;
+    s[u"EditSenhaDB"_s] = u"X9!k"_s;
+    return s;
+}
+
+// The full file with one line's value replaced (the key must be there).
+QByteArray withValue(QByteArray file, const QByteArray &key, const QByteArray &value)
+{
+    const QRegularExpression line(u"(?m)^"_s + QString::fromLatin1(key) + u"=[^\r\n]*"_s);
+    const QString replaced
+        = QString::fromLatin1(file).replace(line, QString::fromLatin1(key) + u'=' + QString::fromLatin1(value));
+    return replaced.toLatin1();
+}
+
+States with(States s, const States &changes)
+{
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        s[it.key()] = it.value();
+    return s;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace
+
+class TestConfigTables : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void tablesNameRealFields();
+    void load_data();
+    void load();
+    void loadDoesNotStopAtABadValue();
+    void colourFromValue_data();
+    void colourFromValue();
+};
+
+void TestConfigTables::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestConfigTables::tablesNameRealFields()
+{
+    FakeForm form;
+    QSet<QString> seen[2];
+    for (int f = 0; f < 2; ++f) {
+        for (const ConfigTables::Row &row : ConfigTables::Files[f].rows) {
+            const QString name = row.control.toString();
+            QVERIFY2(form.findChild<QWidget *>(name), qPrintable(name));
+            const QString key = row.section.toString() + u'/' + row.key.toString();
+            QVERIFY2(!seen[f].contains(key), qPrintable(key));
+            seen[f].insert(key);
+        }
+    }
+    QCOMPARE(ConfigTables::Files[0].fileName, u"ConfigGeral.ini");
+    QCOMPARE(ConfigTables::Files[1].fileName, u"Config.ini");
+}
+
+void TestConfigTables::load_data()
+{
+    QTest::addColumn<QByteArray>("configGeral"); // null: no file
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<States>("expected");
+    QTest::addColumn<QStringList>("failures"); // texts the error must hold; empty: no error
+
+    const States full = fullStates();
+    const QByteArray geral = fullConfigGeral();
+    const QByteArray config = fullConfig();
+    const QStringList emptyColours{u"\"Estruturas\" da página \"PDV\""_s, u"\"Txt das Estruturas\""_s,
+                                   u"'' is not a valid integer value"_s};
+
+    QTest::newRow("every key") << geral << config << full << QStringList();
+    QTest::newRow("no files") << QByteArray() << QByteArray() << emptiedStates() << emptyColours;
+    QTest::newRow("no Config.ini")
+        << geral << QByteArray()
+        << with(full, {{u"editServerDB"_s, {}}, {u"edBD"_s, {}}, {u"EditPortaDB"_s, {}}, {u"EditUserDB"_s, {}},
+                       {u"EditSenhaDB"_s, {}}})
+        << QStringList();
+    QTest::newRow("no CORES")
+        << geral.left(geral.indexOf("[CORES]")) << config
+        << with(full, {{u"EditCorEst"_s, {}}, {u"EditCorTextos"_s, {}}, {u"EditLogo"_s, {}}, {u"EditLogoEst"_s, {}},
+                       {u"PanelEst"_s, u"#c0c0c0"_s}, {u"LabelTxt"_s, u"#000000"_s}})
+        << emptyColours;
+    QTest::newRow("names in other case")
+        << QByteArray("[dados]\r\nServidor=" + enc(u"x"_s) + "\r\n[Pdv]\r\nimpmodelo=3\r\n[cores]\r\nestrutura=0\r\n"
+                      "texto=$FFFFFF\r\n")
+        << QByteArray("[Dados]\r\nbanco=" + enc(u"B"_s) + "\r\n")
+        << with(emptiedStates(), {{u"edServer"_s, u"x"_s}, {u"cbxImpAcbr"_s, u"3:ppEscDaruma"_s},
+                                  {u"EditCorEst"_s, u"0"_s}, {u"EditCorTextos"_s, u"$FFFFFF"_s},
+                                  {u"PanelEst"_s, u"#000000"_s}, {u"LabelTxt"_s, u"#ffffff"_s}, {u"edBD"_s, u"B"_s}})
+        << QStringList();
+
+    struct IndexCase {
+        const char *name;
+        QByteArray key, value;
+        QString control, expected;
+    };
+    const IndexCase indexCases[] = {
+        {"index -1", "IMPMODELO", "-1", u"cbxImpAcbr"_s, u"-1:"_s},
+        {"index last", "IMPMODELO", "13", u"cbxImpAcbr"_s, u"13:ppExterno"_s},
+        {"index past the end", "IMPMODELO", "14", u"cbxImpAcbr"_s, u"-1:"_s},
+        {"index in hex", "IMPMODELO", "$C", u"cbxImpAcbr"_s, u"12:ppEscSunmi"_s},
+        {"index with blanks", "IMPMODELO", "  4", u"cbxImpAcbr"_s, u"4:ppEscVox"_s},
+        {"index not a number", "IMPMODELO", "Epson", u"cbxImpAcbr"_s, u"0:ppTexto"_s},
+        {"index empty", "IMPMODELO", "", u"cbxImpAcbr"_s, u"0:ppTexto"_s},
+        {"editable index past the end", "TIPOIMP", "3", u"cbxTipoImp"_s, u"-1:"_s},
+        {"editable index negative", "TIPOIMP", "-7", u"cbxTipoImp"_s, u"-1:"_s},
+        {"editable index not a number", "TIPOIMP", "REDUZIDA", u"cbxTipoImp"_s, u"0:NORMAL"_s},
+        {"check box lower case", "IMPLOGO", "s", u"chkImpLogo"_s, u"N"_s},
+        {"check box SIM", "IMPLOGO", "SIM", u"chkImpLogo"_s, u"N"_s},
+        {"check box empty", "IMPLOGO", "", u"chkImpLogo"_s, u"N"_s},
+        {"enciphered empty", "SERVIDOR", "", u"edServer"_s, QString()},
+        {"enciphered lower-case hex", "API_U", enc(u"caixa"_s).toLower(), u"edUserNameBD"_s, u"caixa"_s},
+    };
+    for (const IndexCase &c : indexCases) {
+        QTest::newRow(c.name) << withValue(geral, c.key, c.value) << config << with(full, {{c.control, c.expected}})
+                              << QStringList();
+    }
+
+    // A value that cannot be converted keeps the field's design content,
+    // is named in the message, and every other key still loads.
+    QTest::newRow("undecipherable API user")
+        << withValue(geral, "API_U", "ZZ01") << config << with(full, {{u"edUserNameBD"_s, u"sa"_s}})
+        << QStringList{u"O campo \"Usuário\" da página \"API\" (ConfigGeral.ini, [DADOS] API_U)"_s,
+                       u"'$ZZ' is not a valid integer value"_s};
+    QTest::newRow("enciphered value too short")
+        << geral << withValue(config, "SENHA", "7") << with(full, {{u"EditSenhaDB"_s, DefaultPassword}})
+        << QStringList{u"\"Senha\" da página \"Data Base\""_s, u"'$' is not a valid integer value"_s};
+    QTest::newRow("colour not a number")
+        << withValue(geral, "ESTRUTURA", "vermelho") << config
+        << with(full, {{u"EditCorEst"_s, u"vermelho"_s}, {u"PanelEst"_s, u"#c0c0c0"_s}})
+        << QStringList{u"A prévia da cor do campo \"Estruturas\" da página \"PDV\""_s,
+                       u"'vermelho' is not a valid integer value"_s};
+}
+
+void TestConfigTables::load()
+{
+    QFETCH(QByteArray, configGeral);
+    QFETCH(QByteArray, config);
+    QFETCH(States, expected);
+    QFETCH(QStringList, failures);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (!configGeral.isNull())
+        writeFile(dir.filePath(u"ConfigGeral.ini"_s), configGeral);
+    if (!config.isNull())
+        writeFile(dir.filePath(u"Config.ini"_s), config);
+
+    FakeForm form;
+    QString error;
+    try {
+        ConfigTables::load(&form, dir.path());
+    } catch (const VelmoError &e) {
+        error = e.text();
+    }
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(form.state(it.key()) + u" ("_s + it.key() + u')', it.value() + u" ("_s + it.key() + u')');
+    if (failures.isEmpty())
+        QCOMPARE(error, QString());
+    for (const QString &part : failures)
+        QVERIFY2(error.contains(part), qPrintable(error));
+
+    // Loading never writes.
+    QCOMPARE(readFile(dir.filePath(u"ConfigGeral.ini"_s)), configGeral);
+    QCOMPARE(readFile(dir.filePath(u"Config.ini"_s)), config);
+}
+
+void TestConfigTables::loadDoesNotStopAtABadValue()
+{
+    // Several bad values: each is reported on its own line, in file order,
+    // and everything around them loads.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray geral = withValue(fullConfigGeral(), "SERVIDOR", "G");
+    geral = withValue(geral, "TEXTO", "");
+    writeFile(dir.filePath(u"ConfigGeral.ini"_s), geral);
+    writeFile(dir.filePath(u"Config.ini"_s), withValue(fullConfig(), "BANCO", "0Q"));
+
+    FakeForm form;
+    QString error;
+    try {
+        ConfigTables::load(&form, dir.path());
+    } catch (const VelmoError &e) {
+        error = e.text();
+    }
+    const QStringList lines = error.split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[0].startsWith(u"O campo \"Servidor\" da página \"API\""), qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(u"A prévia da cor do campo \"Txt das Estruturas\""), qPrintable(lines[1]));
+    QVERIFY2(lines[2].startsWith(u"O campo \"Nome Banco\" da página \"Data Base\" (Config.ini, [DADOS] BANCO)"),
+             qPrintable(lines[2]));
+    QCOMPARE(form.state(u"edServer"_s), QString());
+    QCOMPARE(form.state(u"edPortaBD"_s), u"8080"_s);
+    QCOMPARE(form.state(u"PanelEst"_s), u"#ff0000"_s);
+    QCOMPARE(form.state(u"LabelTxt"_s), u"#000000"_s);
+    QCOMPARE(form.state(u"edBD"_s), QString());
+    QCOMPARE(form.state(u"EditSenhaDB"_s), u"X9!k"_s);
+}
+
+void TestConfigTables::colourFromValue_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("rgb");
+    QTest::newRow("red is the low byte") << 0x0000FF << u"#ff0000"_s;
+    QTest::newRow("green") << 0x00FF00 << u"#00ff00"_s;
+    QTest::newRow("blue is the third byte") << 0xFF0000 << u"#0000ff"_s;
+    QTest::newRow("mixed") << 0x563412 << u"#123456"_s;
+    QTest::newRow("top byte ignored") << 0x01ABCDEF << u"#efcdab"_s;
+}
+
+void TestConfigTables::colourFromValue()
+{
+    QFETCH(int, value);
+    QFETCH(QString, rgb);
+    QCOMPARE(ConfigTables::colourFromValue(value).name(), rgb);
+}
+
+QTEST_MAIN(TestConfigTables)
+#include "tst_configtables.moc"
