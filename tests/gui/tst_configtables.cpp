@@ -247,6 +247,71 @@ QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
+// Compares a written file with its expected text. Lines are CRLF; a line
+// "KEY={C:text}" stands for KEY= followed by an enciphered text that deciphers
+// to `text` (the start byte is random, so the digits cannot be fixed).
+void compareFile(const QByteArray &actual, const QString &expected)
+{
+    QVERIFY2(actual.endsWith("\r\n"), actual.constData());
+    QList<QByteArray> lines = actual.split('\n');
+    lines.removeLast();
+    QStringList wanted = expected.split(u'\n');
+    if (wanted.last().isEmpty())
+        wanted.removeLast();
+    QCOMPARE(lines.size(), wanted.size());
+    static const QRegularExpression enciphered(u"^(.*=)\\{C:(.*)\\}$"_s);
+    static const QRegularExpression hex(u"^(?:[0-9A-F]{2})+$"_s);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QVERIFY2(lines[i].endsWith('\r'), lines[i].constData());
+        const QString line = QString::fromLatin1(lines[i].chopped(1));
+        const QRegularExpressionMatch m = enciphered.match(wanted[i]);
+        if (!m.hasMatch()) {
+            QCOMPARE(line, wanted[i]);
+            continue;
+        }
+        QVERIFY2(line.startsWith(m.captured(1)), qPrintable(line));
+        const QString stored = line.mid(m.captured(1).size());
+        QVERIFY2(hex.match(stored).hasMatch(), qPrintable(line));
+        QCOMPARE(stored.size(), 2 + 2 * m.captured(2).size());
+        QCOMPARE(TUtil::Crypt(u"D"_s, stored), m.captured(2));
+    }
+}
+
+// The design contents as the two files hold them.
+QString designConfigGeral()
+{
+    return u"[DADOS]\n"
+           "SERVIDOR=\n"
+           "PORTA={C:1433}\n"
+           "API_U={C:sa}\n"
+           "API_S={C:%1}\n"
+           "[PDV]\n"
+           "IMPMODELO=-1\n"
+           "TIPOIMP=0\n"
+           "IMPPORTA=\n"
+           "IMPMARGEM=0,6\n"
+           "IMPESPLINHA=25\n"
+           "IMPESPCUPOM=5\n"
+           "IMPCORTAP=S\n"
+           "IMPLOGO=N\n"
+           "IMPGENERICA=N\n"
+           "ENCABAST=N\n"
+           "NAOFISCAL=N\n"
+           "AUTOPOSTO=N\n"
+           "ATACADO=N\n"
+           "ENCTOTBRUTO=N\n"
+           "[CORES]\n"
+           "ESTRUTURA=\n"
+           "TEXTO=\n"
+           "LOGO=\n"
+           "LOGOEST=\n"_s.arg(DefaultPassword);
+}
+
+QString designConfig()
+{
+    return u"[DADOS]\nSERVIDOR=\nBANCO=\nPORTA={C:1433}\nUSUARIO={C:sa}\nSENHA={C:%1}\n"_s.arg(DefaultPassword);
+}
+
 } // namespace
 
 class TestConfigTables : public QObject
@@ -261,6 +326,12 @@ private Q_SLOTS:
     void loadDoesNotStopAtABadValue();
     void colourFromValue_data();
     void colourFromValue();
+    void save_data();
+    void save();
+    void saveRefusesWhatCannotBeStored_data();
+    void saveRefusesWhatCannotBeStored();
+    void saveFailsOnAFileThatCannotBeWritten();
+    void saveThenLoadKeepsEveryControl();
 };
 
 void TestConfigTables::initTestCase()
@@ -443,6 +514,249 @@ void TestConfigTables::colourFromValue()
     QFETCH(int, value);
     QFETCH(QString, rgb);
     QCOMPARE(ConfigTables::colourFromValue(value).name(), rgb);
+}
+
+void TestConfigTables::save_data()
+{
+    QTest::addColumn<QByteArray>("geralBefore"); // null: no file
+    QTest::addColumn<QByteArray>("configBefore");
+    QTest::addColumn<States>("changes");
+    QTest::addColumn<QString>("geralAfter");
+    QTest::addColumn<QString>("configAfter");
+
+    QTest::newRow("design contents into new files")
+        << QByteArray() << QByteArray() << States() << designConfigGeral() << designConfig();
+
+    QString geral = designConfigGeral();
+    for (const char *key :
+         {"IMPCORTAP", "IMPLOGO", "IMPGENERICA", "ENCABAST", "NAOFISCAL", "AUTOPOSTO", "ATACADO", "ENCTOTBRUTO"})
+        geral.replace(QString::fromLatin1(key) + u"=N"_s, QString::fromLatin1(key) + u"=S"_s);
+    geral.replace(u"IMPMODELO=-1"_s, u"IMPMODELO=13"_s);
+    geral.replace(u"TIPOIMP=0"_s, u"TIPOIMP=1"_s);
+    geral.replace(u"SERVIDOR=\n"_s, u"SERVIDOR={C:Servidor São João}\n"_s);
+    geral.replace(u"ESTRUTURA=\n"_s, u"ESTRUTURA=$000000FF\n"_s);
+    geral.replace(u"LOGO=\n"_s, u"LOGO=C:\\Logos\\Padaria São João.png\n"_s);
+    States everything{{u"edServer"_s, u"Servidor São João"_s}, {u"cbxImpAcbr"_s, u"13"_s},
+                      {u"cbxTipoImp"_s, u"REDUZIDA"_s}, {u"EditCorEst"_s, u"$000000FF"_s},
+                      {u"EditLogo"_s, u"C:\\Logos\\Padaria São João.png"_s}};
+    for (const char *box : {"chkCortarPapel", "chkImpLogo", "chkImpGenerica", "chkEncAbast", "chkNaoFiscal",
+                            "chkAutoPosto", "chkAtacado", "chkEncTotBruto"})
+        everything[QString::fromLatin1(box)] = u"S"_s;
+    QTest::newRow("every box checked, typed list text, accents")
+        << QByteArray() << QByteArray() << everything << geral << designConfig();
+
+    // An editable list stores the item its text names, -1 for other text.
+    QString typed = designConfigGeral();
+    typed.replace(u"TIPOIMP=0"_s, u"TIPOIMP=-1"_s);
+    QTest::newRow("editable list with text of no item")
+        << QByteArray() << QByteArray() << States{{u"cbxTipoImp"_s, u"Reduzida"_s}} << typed << designConfig();
+
+    // Lines the editor does not write stay as they are; keys keep the
+    // spelling the file gives them; new keys go at the end of their section.
+    const QByteArray foreignGeral = "; Configura\xe7\xe3o do PDV\r\n"
+                                    "[dados]\r\n"
+                                    "Servidor = velho\r\n"
+                                    "EXTRA=manter\r\n"
+                                    "\r\n"
+                                    "[OUTRA]\r\n"
+                                    "CHAVE=valor\r\n"
+                                    "[Pdv]\r\n"
+                                    "impmodelo=5\r\n";
+    const QString foreignGeralAfter = u"; Configuração do PDV\n"
+                                      "[dados]\n"
+                                      "Servidor={C:srv}\n"
+                                      "EXTRA=manter\n"
+                                      "PORTA={C:1433}\n"
+                                      "API_U={C:sa}\n"
+                                      "API_S={C:%1}\n"
+                                      "\n" // the blank line stays where it was
+                                      "[OUTRA]\n"
+                                      "CHAVE=valor\n"
+                                      "[Pdv]\n"
+                                      "impmodelo=-1\n"
+                                      "TIPOIMP=0\n"
+                                      "IMPPORTA=\n"
+                                      "IMPMARGEM=0,6\n"
+                                      "IMPESPLINHA=25\n"
+                                      "IMPESPCUPOM=5\n"
+                                      "IMPCORTAP=S\n"
+                                      "IMPLOGO=N\n"
+                                      "IMPGENERICA=N\n"
+                                      "ENCABAST=N\n"
+                                      "NAOFISCAL=N\n"
+                                      "AUTOPOSTO=N\n"
+                                      "ATACADO=N\n"
+                                      "ENCTOTBRUTO=N\n"
+                                      "[CORES]\n"
+                                      "ESTRUTURA=\n"
+                                      "TEXTO=\n"
+                                      "LOGO=\n"
+                                      "LOGOEST=\n"_s.arg(DefaultPassword);
+    const QByteArray foreignConfig = "[DADOS]\r\nsenha=\r\nTIMEOUT=30\r\n[LOG]\r\nNIVEL=2\r\n";
+    const QString foreignConfigAfter = u"[DADOS]\nsenha={C:%1}\nTIMEOUT=30\nSERVIDOR=\nBANCO=\nPORTA={C:1433}\n"
+                                       "USUARIO={C:sa}\n[LOG]\nNIVEL=2\n"_s.arg(DefaultPassword);
+    QTest::newRow("existing files keep what the editor does not write")
+        << foreignGeral << foreignConfig << States{{u"edServer"_s, u"srv"_s}} << foreignGeralAfter
+        << foreignConfigAfter;
+}
+
+void TestConfigTables::save()
+{
+    QFETCH(QByteArray, geralBefore);
+    QFETCH(QByteArray, configBefore);
+    QFETCH(States, changes);
+    QFETCH(QString, geralAfter);
+    QFETCH(QString, configAfter);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (!geralBefore.isNull())
+        writeFile(dir.filePath(u"ConfigGeral.ini"_s), geralBefore);
+    if (!configBefore.isNull())
+        writeFile(dir.filePath(u"Config.ini"_s), configBefore);
+
+    FakeForm form;
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        form.set(it.key(), it.value());
+    ConfigTables::save(&form, dir.path());
+
+    compareFile(readFile(dir.filePath(u"ConfigGeral.ini"_s)), geralAfter);
+    compareFile(readFile(dir.filePath(u"Config.ini"_s)), configAfter);
+}
+
+void TestConfigTables::saveRefusesWhatCannotBeStored_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("the cipher cannot carry the euro sign")
+        << u"edServer"_s << u"srv€"_s << u"o campo \"Servidor\" da página \"API\" não pode ser gravado: "_s
+        << u"cifra"_s;
+    QTest::newRow("an enciphered value longer than the file reads back")
+        << u"edServer"_s << QString(1023, u'x') << u"o campo \"Servidor\" da página \"API\""_s << u"2047"_s;
+    QTest::newRow("a plain value longer than the file reads back")
+        << u"EditPortaAcbr"_s << QString(2048, u'x') << u"o campo \"Porta\" da página \"PDV\""_s << u"2047"_s;
+    QTest::newRow("a character Windows-1252 has not")
+        << u"EditLogoEst"_s << u"C:\\logo\u4E2D.png"_s
+        << u"o campo \"Logo Estabelecimento\" da página \"PDV\""_s << u"Windows-1252"_s;
+    QTest::newRow("refused in Config.ini: ConfigGeral.ini is not written either")
+        << u"EditSenhaDB"_s << u"senha€"_s << u"o campo \"Senha\" da página \"Data Base\""_s << u"cifra"_s;
+}
+
+void TestConfigTables::saveRefusesWhatCannotBeStored()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, value);
+    QFETCH(QString, field);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray geral = fullConfigGeral();
+    const QByteArray config = fullConfig();
+    writeFile(dir.filePath(u"ConfigGeral.ini"_s), geral);
+    writeFile(dir.filePath(u"Config.ini"_s), config);
+
+    FakeForm form;
+    form.set(control, value);
+    QString error;
+    try {
+        ConfigTables::save(&form, dir.path());
+    } catch (const VelmoError &e) {
+        error = e.text();
+    }
+    QVERIFY2(error.startsWith(field), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(readFile(dir.filePath(u"ConfigGeral.ini"_s)), geral);
+    QCOMPARE(readFile(dir.filePath(u"Config.ini"_s)), config);
+}
+
+void TestConfigTables::saveFailsOnAFileThatCannotBeWritten()
+{
+    // A folder in the file's place cannot be replaced by a file.
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir(u"ConfigGeral.ini"_s));
+        FakeForm form;
+        QString error;
+        try {
+            ConfigTables::save(&form, dir.path());
+        } catch (const VelmoError &e) {
+            error = e.text();
+        }
+        QCOMPARE(error, u"Unable to write to "_s + dir.filePath(u"ConfigGeral.ini"_s));
+        QVERIFY(!QFile::exists(dir.filePath(u"Config.ini"_s)));
+    }
+    // The first file, already replaced, stays written.
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir(u"Config.ini"_s));
+        FakeForm form;
+        QString error;
+        try {
+            ConfigTables::save(&form, dir.path());
+        } catch (const VelmoError &e) {
+            error = e.text();
+        }
+        QCOMPARE(error, u"Unable to write to "_s + dir.filePath(u"Config.ini"_s));
+        compareFile(readFile(dir.filePath(u"ConfigGeral.ini"_s)), designConfigGeral());
+    }
+}
+
+void TestConfigTables::saveThenLoadKeepsEveryControl()
+{
+    // Every control away from its design content, with the characters an
+    // INI line treats specially.
+    const States values{
+        {u"edServer"_s, u"api=velmo;[1]"_s},
+        {u"edPortaBD"_s, u"8443"_s},
+        {u"edUserNameBD"_s, u"operação"_s},
+        {u"edPasswordBD"_s, u"p\"a's#s"_s},
+        {u"cbxImpAcbr"_s, u"7"_s},
+        {u"cbxTipoImp"_s, u"ESCPOS"_s},
+        {u"EditPortaAcbr"_s, u"\\\\servidor\\impressora"_s},
+        {u"EditMargemImp"_s, u"1,25"_s},
+        {u"EditEspacoLinha"_s, u"40"_s},
+        {u"EditEspacoCupom"_s, u"0"_s},
+        {u"chkCortarPapel"_s, u"N"_s},
+        {u"chkImpLogo"_s, u"S"_s},
+        {u"chkImpGenerica"_s, u"S"_s},
+        {u"chkEncAbast"_s, u"S"_s},
+        {u"chkNaoFiscal"_s, u"S"_s},
+        {u"chkAutoPosto"_s, u"S"_s},
+        {u"chkAtacado"_s, u"S"_s},
+        {u"chkEncTotBruto"_s, u"S"_s},
+        {u"EditCorEst"_s, u"$00563412"_s},
+        {u"EditCorTextos"_s, u"255"_s},
+        {u"EditLogo"_s, u"/home/caixa/logo [1].png"_s},
+        {u"EditLogoEst"_s, u"C:\\Loja\\Açaí.png"_s},
+        {u"editServerDB"_s, u"10.0.0.5\\SQLEXPRESS"_s},
+        {u"edBD"_s, u"VELMO_PRODUÇÃO"_s},
+        {u"EditPortaDB"_s, u"1435"_s},
+        {u"EditUserDB"_s, u"dono"_s},
+        {u"EditSenhaDB"_s, QString(200, u'k')},
+    };
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    FakeForm written;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        written.set(it.key(), it.value());
+    ConfigTables::save(&written, dir.path());
+
+    FakeForm read;
+    ConfigTables::load(&read, dir.path());
+    // A list comes back with the item selected that its text named.
+    const States lists{{u"cbxImpAcbr"_s, u"7:ppCustomPos"_s}, {u"cbxTipoImp"_s, u"2:ESCPOS"_s}};
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QString expected = lists.value(it.key(), written.state(it.key()));
+        QCOMPARE(read.state(it.key()) + u" ("_s + it.key() + u')', expected + u" ("_s + it.key() + u')');
+    }
+    QCOMPARE(read.state(u"PanelEst"_s), u"#123456"_s);
+    QCOMPARE(read.state(u"LabelTxt"_s), u"#ff0000"_s);
 }
 
 QTEST_MAIN(TestConfigTables)
