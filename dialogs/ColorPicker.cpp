@@ -425,7 +425,13 @@ TColorPicker::TColorPicker(QWidget *parent)
     refresh(Source::Program);
 }
 
-TColorPicker::~TColorPicker() = default;
+TColorPicker::~TColorPicker()
+{
+    // ~QWidget still hides the children, and an editor losing the focus then
+    // reports; nothing of this class may run by that time.
+    for (QObject *child : children())
+        child->disconnect(this);
+}
 
 QColor TColorPicker::color() const
 {

@@ -62,6 +62,8 @@ TFormCor::TFormCor(QWidget *parent)
 
 TFormCor::~TFormCor()
 {
+    // Hiding the children in ~QWidget can still make the picker report.
+    ColorSelect->disconnect(this);
     // The global must not outlive the dialog it points at.
     if (FormCor == this)
         FormCor = nullptr;
