@@ -23,8 +23,7 @@ namespace {
 
 // A plain panel: an optional solid fill (none lets the parent show through)
 // and an optional 1-pixel raised edge.
-class SolidPanel final : public QWidget
-{
+class SolidPanel final : public QWidget {
 public:
     SolidPanel(QWidget *parent, QRgb colour, bool raisedEdge)
         : QWidget(parent)
@@ -59,16 +58,15 @@ private:
 
 enum class Kind { Panel, Label, Picture, SpeedButton, Edit };
 
-struct ControlRow
-{
+struct ControlRow {
     Kind kind;
     const char *name;
     const char *parent; // nullptr: the dialog itself
     QRect geometry;
-    QRgb colour;         // panels: the fill, 0 for none; buttons: the caption colour
+    QRgb colour; // panels: the fill, 0 for none; buttons: the caption colour
     bool raisedEdge;
     const char *caption; // UTF-8; for a picture, its name
-    const char *face;    // nullptr: the dialog's font
+    const char *face; // nullptr: the dialog's font
     int pixelSize;
     bool bold;
 };
@@ -78,19 +76,19 @@ constexpr QRgb White = 0xFFFFFFFF;
 
 // Font sizes are pixels at 96 dpi: 8 pt = 11 px, 10 pt = 13 px, 12 pt = 16 px.
 const ControlRow Controls[] = {
-    {Kind::Panel, "Panel3", nullptr, {0, 0, 384, 180}, Black, false, nullptr, nullptr, 0, false},
-    {Kind::Panel, "Panel4", "Panel3", {3, 3, 150, 174}, 0xFFF6F6F6, false, nullptr, nullptr, 0, false},
-    {Kind::Label, "Label3", "Panel4", {3, 10, 144, 19}, 0, false, "Segurança", "Tahoma", 16, false},
-    {Kind::Picture, "Image1", "Panel4", {20, 42, 110, 112}, 0, false, "cadeado", nullptr, 0, false},
-    {Kind::Panel, "Panel1", "Panel3", {153, 3, 228, 174}, 0xFFFBFBFB, false, nullptr, nullptr, 0, false},
-    {Kind::Panel, "Panel5", "Panel1", {0, 0, 228, 25}, 0, false, nullptr, nullptr, 0, false},
-    {Kind::SpeedButton, "btnFechar", "Panel5", {200, 3, 23, 19}, Black, false, "X", "MS Sans Serif", 13, true},
-    {Kind::Label, "Label1", "Panel1", {3, 35, 222, 19}, 0, false, "Digite a Senha", "Tahoma", 16, true},
-    {Kind::Edit, "EditSenha", "Panel1", {25, 67, 178, 27}, 0, false, nullptr, "Tahoma", 16, false},
-    {Kind::Panel, "Panel2", "Panel1", {3, 102, 222, 38}, 0, false, nullptr, nullptr, 0, false},
-    {Kind::Panel, "PanelBtnOk", "Panel2", {40, 3, 142, 32}, 0xFF37B434, true, nullptr, nullptr, 0, false},
-    {Kind::SpeedButton, "btnOk", "PanelBtnOk", {1, 1, 140, 30}, White, false, "OK", "Tahoma", 13, true},
-    {Kind::Label, "Label2", "Panel1", {3, 148, 222, 16}, 0, false, "Dica: YRJU", "Tahoma", 13, false},
+    { Kind::Panel, "Panel3", nullptr, { 0, 0, 384, 180 }, Black, false, nullptr, nullptr, 0, false },
+    { Kind::Panel, "Panel4", "Panel3", { 3, 3, 150, 174 }, 0xFFF6F6F6, false, nullptr, nullptr, 0, false },
+    { Kind::Label, "Label3", "Panel4", { 3, 10, 144, 19 }, 0, false, "Segurança", "Tahoma", 16, false },
+    { Kind::Picture, "Image1", "Panel4", { 20, 42, 110, 112 }, 0, false, "cadeado", nullptr, 0, false },
+    { Kind::Panel, "Panel1", "Panel3", { 153, 3, 228, 174 }, 0xFFFBFBFB, false, nullptr, nullptr, 0, false },
+    { Kind::Panel, "Panel5", "Panel1", { 0, 0, 228, 25 }, 0, false, nullptr, nullptr, 0, false },
+    { Kind::SpeedButton, "btnFechar", "Panel5", { 200, 3, 23, 19 }, Black, false, "X", "MS Sans Serif", 13, true },
+    { Kind::Label, "Label1", "Panel1", { 3, 35, 222, 19 }, 0, false, "Digite a Senha", "Tahoma", 16, true },
+    { Kind::Edit, "EditSenha", "Panel1", { 25, 67, 178, 27 }, 0, false, nullptr, "Tahoma", 16, false },
+    { Kind::Panel, "Panel2", "Panel1", { 3, 102, 222, 38 }, 0, false, nullptr, nullptr, 0, false },
+    { Kind::Panel, "PanelBtnOk", "Panel2", { 40, 3, 142, 32 }, 0xFF37B434, true, nullptr, nullptr, 0, false },
+    { Kind::SpeedButton, "btnOk", "PanelBtnOk", { 1, 1, 140, 30 }, White, false, "OK", "Tahoma", 13, true },
+    { Kind::Label, "Label2", "Panel1", { 3, 148, 222, 16 }, 0, false, "Dica: YRJU", "Tahoma", 13, false },
 };
 
 QWidget *createControl(const ControlRow &row, QWidget *parent)
@@ -274,7 +272,7 @@ void TFormSenha::btnOkClick()
         return;
     }
     TUtil::ShowMessage(QStringLiteral("A Senha Está Incorreta Favor Corrigir ou Contactar o Suporte"),
-                       QStringLiteral("Erro"), {QStringLiteral("OK")}, MessageError);
+        QStringLiteral("Erro"), { QStringLiteral("OK") }, MessageError);
 }
 
 void TFormSenha::EditSenhaKeyPress(QObject *Sender, QChar &Key)
@@ -283,8 +281,8 @@ void TFormSenha::EditSenhaKeyPress(QObject *Sender, QChar &Key)
     if (Key != QChar(13))
         return;
     if (isBlank(EditSenha->text())) {
-        TUtil::ShowMessage(QStringLiteral("Favor Preencher a Senha"), QStringLiteral("Aviso"), {QStringLiteral("OK")},
-                           MessageAviso);
+        TUtil::ShowMessage(
+            QStringLiteral("Favor Preencher a Senha"), QStringLiteral("Aviso"), { QStringLiteral("OK") }, MessageAviso);
         return;
     }
     btnOk->click();

@@ -16,8 +16,7 @@ class QShowEvent;
 // daily access password, derived from the date at the moment of each check;
 // exec() gives QDialog::Accepted for the right password and
 // QDialog::Rejected for "X" or any other way of closing.
-class TFormSenha final : public QDialog
-{
+class TFormSenha final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TFormSenha)
 

@@ -72,8 +72,7 @@ void applyOutline(QWidget *control)
 
 // Re-cuts the outline whenever the control changes size, so the corners stay
 // at the corners.
-class OutlineKeeper final : public QObject
-{
+class OutlineKeeper final : public QObject {
 public:
     using QObject::QObject;
 
@@ -90,8 +89,7 @@ protected:
 
 // The viewport margins are protected; a using-declaration in a derived class
 // makes pointers to them nameable without touching the object's type.
-struct ViewportMarginsAccess : QAbstractScrollArea
-{
+struct ViewportMarginsAccess : QAbstractScrollArea {
     using QAbstractScrollArea::setViewportMargins;
     using QAbstractScrollArea::viewportMargins;
 };

@@ -8,8 +8,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
-class TestRoundedCorners : public QObject
-{
+class TestRoundedCorners : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -27,8 +26,7 @@ namespace {
 
 // Controls are rounded inside a window, as the dialogs do it; the host is
 // shown so that resizes are delivered at once.
-struct Host
-{
+struct Host {
     QWidget window;
     QWidget *control = nullptr;
 
@@ -68,9 +66,11 @@ void verifyRounded(const QRegion &mask, const QSize &size)
     const int h = size.height();
     QVERIFY2(!mask.isEmpty(), "no mask was set");
     QCOMPARE(mask.boundingRect(), QRect(QPoint(0, 0), size));
-    for (const QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)})
-        QVERIFY2(!mask.contains(corner), qPrintable(QStringLiteral("corner %1,%2 is inside").arg(corner.x()).arg(corner.y())));
-    for (const QPoint kept : {QPoint(w / 2, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1), QPoint(0, h / 2), QPoint(w - 1, h / 2)})
+    for (const QPoint corner : { QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1) })
+        QVERIFY2(!mask.contains(corner),
+            qPrintable(QStringLiteral("corner %1,%2 is inside").arg(corner.x()).arg(corner.y())));
+    for (const QPoint kept :
+        { QPoint(w / 2, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1), QPoint(0, h / 2), QPoint(w - 1, h / 2) })
         QVERIFY2(mask.contains(kept), qPrintable(QStringLiteral("%1,%2 is cut").arg(kept.x()).arg(kept.y())));
 }
 
@@ -108,7 +108,7 @@ void TestRoundedCorners::cutsCorners()
     };
     for (const QRect &corner : corners)
         QVERIFY2((mask & corner).isEmpty(),
-                 qPrintable(QStringLiteral("corner square at %1,%2 is not cut").arg(corner.x()).arg(corner.y())));
+            qPrintable(QStringLiteral("corner square at %1,%2 is not cut").arg(corner.x()).arg(corner.y())));
     // Past the corner ellipse the edge rows and columns are whole again.
     const int w = size.width();
     const int h = size.height();
