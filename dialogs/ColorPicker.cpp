@@ -1,0 +1,685 @@
+#include "ColorPicker.h"
+
+#include <QAbstractSlider>
+#include <QFont>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QSize PickerSize(484, 342);
+
+// Opacity is shown over a checkerboard, as painting programs do, so that a
+// see-through colour does not look like a paler opaque one.
+QBrush checkerBrush()
+{
+    static const QPixmap tile = [] {
+        QPixmap pixmap(12, 12);
+        pixmap.fill(Qt::white);
+        QPainter p(&pixmap);
+        p.fillRect(0, 0, 6, 6, QColor(0xCC, 0xCC, 0xCC));
+        p.fillRect(6, 6, 6, 6, QColor(0xCC, 0xCC, 0xCC));
+        return pixmap;
+    }();
+    return QBrush(tile);
+}
+
+QRgb withAlpha(QRgb rgb, int alpha)
+{
+    return qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), alpha);
+}
+
+} // namespace
+
+// Hue left to right (0-360 degrees), saturation bottom to top, at the
+// lightness where every hue is at its purest.
+class TColorGamut final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TColorGamut(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::CrossCursor);
+    }
+
+    void setPosition(double hue, double saturation)
+    {
+        if (hue == m_hue && saturation == m_saturation)
+            return;
+        m_hue = hue;
+        m_saturation = saturation;
+        update();
+    }
+
+Q_SIGNALS:
+    void edited(double hue, double saturation);
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect area = inner();
+        const qreal dpr = devicePixelRatioF();
+        const QSize pixels = (QSizeF(area.size()) * dpr).toSize();
+        if (m_image.size() != pixels)
+            m_image = renderGamut(pixels, dpr);
+        p.drawImage(area.topLeft(), m_image);
+
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(area.adjusted(-1, -1, 0, 0));
+
+        // Two rings, dark and light, stay visible on every hue.
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPointF mark = pointOf(m_hue, m_saturation);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::black, 1.5));
+        p.drawEllipse(mark, 6.0, 6.0);
+        p.setPen(QPen(Qt::white, 1.5));
+        p.drawEllipse(mark, 4.5, 4.5);
+
+        if (hasFocus()) {
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+            p.drawRect(area.adjusted(-3, -3, 2, 2));
+        }
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return QWidget::mousePressEvent(event);
+        m_dragging = true;
+        pick(event->position());
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (m_dragging)
+            pick(event->position());
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && m_dragging) {
+            pick(event->position());
+            m_dragging = false;
+        }
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+        // Whole degrees and percents, so keys land on the values the
+        // editors show.
+        double hue = std::round(m_hue);
+        double saturation = std::round(m_saturation * 100.0);
+        switch (event->key()) {
+        case Qt::Key_Left: hue -= step; break;
+        case Qt::Key_Right: hue += step; break;
+        case Qt::Key_Up: saturation += step; break;
+        case Qt::Key_Down: saturation -= step; break;
+        case Qt::Key_PageUp: saturation += 10; break;
+        case Qt::Key_PageDown: saturation -= 10; break;
+        case Qt::Key_Home: hue = 0; break;
+        case Qt::Key_End: hue = 359; break;
+        default: return QWidget::keyPressEvent(event);
+        }
+        Q_EMIT edited(std::clamp(hue, 0.0, 359.0), std::clamp(saturation, 0.0, 100.0) / 100.0);
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
+    }
+
+private:
+    // The margin keeps the whole marker in sight at the edges of the gamut.
+    static constexpr int Margin = 7;
+
+    QRect inner() const { return rect().adjusted(Margin, Margin, -Margin, -Margin); }
+
+    QPointF pointOf(double hue, double saturation) const
+    {
+        const QRect area = inner();
+        return {area.left() + hue / 360.0 * area.width(), area.top() + (1.0 - saturation) * (area.height() - 1)};
+    }
+
+    void pick(QPointF pos)
+    {
+        const QRect area = inner();
+        const double x = std::clamp(pos.x() - area.left(), 0.0, area.width() - 1.0);
+        const double y = std::clamp(pos.y() - area.top(), 0.0, area.height() - 1.0);
+        Q_EMIT edited(x * 360.0 / area.width(), 1.0 - y / (area.height() - 1));
+    }
+
+    static QImage renderGamut(QSize pixels, qreal dpr)
+    {
+        QImage image(pixels, QImage::Format_RGB32);
+        const int w = pixels.width();
+        const int h = pixels.height();
+        for (int y = 0; y < h; ++y) {
+            const double saturation = h > 1 ? 1.0 - double(y) / (h - 1) : 1.0;
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < w; ++x)
+                line[x] = QColor::fromHslF(float((x + 0.5) / w), float(saturation), 0.5f).rgb();
+        }
+        image.setDevicePixelRatio(dpr);
+        return image;
+    }
+
+    double m_hue = 0.0;
+    double m_saturation = 1.0;
+    bool m_dragging = false;
+    QImage m_image;
+};
+
+// A vertical slider drawn as a colour ramp, minimum at the bottom. Keys,
+// wheel and range come from QAbstractSlider, and so does its accessible
+// value interface.
+class TColorSlider final : public QAbstractSlider
+{
+    Q_OBJECT
+
+public:
+    TColorSlider(bool checkered, QWidget *parent)
+        : QAbstractSlider(parent)
+        , m_checkered(checkered)
+    {
+        setOrientation(Qt::Vertical);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    void setStops(const QGradientStops &stops)
+    {
+        if (stops == m_stops)
+            return;
+        m_stops = stops;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect bar = barRect();
+        if (m_checkered)
+            p.fillRect(bar, checkerBrush());
+        QLinearGradient ramp(bar.bottomLeft(), bar.topLeft());
+        ramp.setStops(m_stops);
+        p.fillRect(bar, ramp);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(bar.adjusted(0, 0, -1, -1));
+
+        const int y = yOf(sliderPosition());
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(palette().color(hasFocus() ? QPalette::Highlight : QPalette::WindowText));
+        const qreal right = width();
+        const QPointF leftArrow[] = {{0.0, y - 5.0}, {ArrowWidth, y + 0.5}, {0.0, y + 6.0}};
+        const QPointF rightArrow[] = {{right, y - 5.0}, {right - ArrowWidth, y + 0.5}, {right, y + 6.0}};
+        p.drawPolygon(leftArrow, 3);
+        p.drawPolygon(rightArrow, 3);
+
+        if (hasFocus()) {
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(bar.adjusted(-2, -2, 1, 1));
+        }
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return QAbstractSlider::mousePressEvent(event);
+        setFocus(Qt::MouseFocusReason);
+        setSliderDown(true);
+        setSliderPosition(valueAt(event->position().y()));
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (isSliderDown())
+            setSliderPosition(valueAt(event->position().y()));
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && isSliderDown()) {
+            setSliderPosition(valueAt(event->position().y()));
+            setSliderDown(false);
+        }
+    }
+
+private:
+    static constexpr int ArrowWidth = 6;
+    static constexpr int EndInset = 6; // lines the bar up with the gamut's frame
+
+    QRect barRect() const { return rect().adjusted(ArrowWidth, EndInset, -ArrowWidth, -EndInset); }
+
+    int yOf(int value) const
+    {
+        const QRect bar = barRect();
+        const int span = std::max(1, maximum() - minimum());
+        return bar.bottom() - int(std::lround(double(value - minimum()) * (bar.height() - 1) / span));
+    }
+
+    int valueAt(qreal y) const
+    {
+        const QRect bar = barRect();
+        const double fraction = (bar.bottom() - y) / std::max(1, bar.height() - 1);
+        return std::clamp(minimum() + int(std::lround(fraction * (maximum() - minimum()))), minimum(), maximum());
+    }
+
+    bool m_checkered;
+    QGradientStops m_stops;
+};
+
+// The colour as it is (right, over the checkerboard) and without its
+// opacity (left).
+class TColorPreview final : public QWidget
+{
+public:
+    explicit TColorPreview(QWidget *parent)
+        : QWidget(parent)
+    {
+    }
+
+    void setRgba(QRgb rgba)
+    {
+        if (rgba == m_rgba)
+            return;
+        m_rgba = rgba;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect area = rect().adjusted(1, 1, -1, -1);
+        const int half = area.width() / 2;
+        const QRect solid(area.left(), area.top(), half, area.height());
+        const QRect clear(area.left() + half, area.top(), area.width() - half, area.height());
+        p.fillRect(solid, QColor::fromRgb(withAlpha(m_rgba, 255)));
+        p.fillRect(clear, checkerBrush());
+        p.fillRect(clear, QColor::fromRgba(m_rgba));
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    QRgb m_rgba = 0;
+};
+
+namespace {
+
+// Positions within the 484 x 342 picker. Captions sit above the gamut, the
+// sliders and the preview; editors run down the right-hand column.
+constexpr int CaptionTop = 4;
+constexpr int CaptionHeight = 16;
+constexpr int AreaTop = 18;
+constexpr int AreaHeight = 318;
+constexpr QRect GamutRect(2, AreaTop, 226, AreaHeight);
+constexpr QRect LightnessColumn(226, AreaTop, 36, AreaHeight);
+constexpr QRect OpacityColumn(264, AreaTop, 36, AreaHeight);
+constexpr QRect PreviewRect(310, 24, 166, 56);
+constexpr int EditorLabelLeft = 310;
+constexpr int EditorLabelWidth = 84;
+constexpr int EditorLeft = 398;
+constexpr int EditorWidth = 78;
+constexpr int EditorHeight = 22;
+
+struct CaptionRow
+{
+    const char16_t *name;
+    const char16_t *text;
+    const char16_t *toolTip;
+    QRect geometry;
+    Qt::Alignment alignment;
+};
+
+const CaptionRow Captions[] = {
+    {u"gamutLabel", u"Matiz e saturação", u"Matiz da esquerda para a direita, saturação de baixo para cima",
+     {GamutRect.left() + 6, CaptionTop, GamutRect.width() - 12, CaptionHeight}, Qt::AlignLeft},
+    {u"lightnessSliderLabel", u"Lum.", u"Luminosidade",
+     {LightnessColumn.left(), CaptionTop, LightnessColumn.width(), CaptionHeight}, Qt::AlignHCenter},
+    {u"opacitySliderLabel", u"Opac.", u"Opacidade",
+     {OpacityColumn.left(), CaptionTop, OpacityColumn.width(), CaptionHeight}, Qt::AlignHCenter},
+    {u"previewLabel", u"Amostra", u"À esquerda sem opacidade, à direita como fica",
+     {PreviewRect.left(), CaptionTop, PreviewRect.width(), CaptionHeight}, Qt::AlignLeft},
+};
+
+struct EditorRow
+{
+    const char16_t *name;
+    const char16_t *labelName;
+    const char16_t *caption;
+    const char16_t *accessibleName;
+    const char16_t *description;
+    int maximum;
+    const char16_t *suffix;
+    int top;
+};
+
+// Same order as the Source values Red..Opacity.
+const EditorRow Editors[] = {
+    {u"redSpinBox", u"redLabel", u"Vermelho", u"Vermelho", u"Componente vermelho, de 0 a 255", 255, u"", 90},
+    {u"greenSpinBox", u"greenLabel", u"Verde", u"Verde", u"Componente verde, de 0 a 255", 255, u"", 118},
+    {u"blueSpinBox", u"blueLabel", u"Azul", u"Azul", u"Componente azul, de 0 a 255", 255, u"", 146},
+    {u"hueSpinBox", u"hueLabel", u"Matiz", u"Matiz", u"Matiz em graus, de 0 a 359", 359, u"°", 180},
+    {u"saturationSpinBox", u"saturationLabel", u"Saturação", u"Saturação", u"Saturação em porcentagem", 100,
+     u" %", 208},
+    {u"lightnessSpinBox", u"lightnessLabel", u"Luminosidade", u"Luminosidade", u"Luminosidade em porcentagem", 100,
+     u" %", 236},
+    {u"opacitySpinBox", u"opacityLabel", u"Opacidade", u"Opacidade",
+     u"Opacidade, de 0 (transparente) a 255 (opaca)", 255, u"", 270},
+};
+constexpr int HtmlTop = 298;
+
+QString text(const char16_t *s)
+{
+    return QString::fromUtf16(s);
+}
+
+} // namespace
+
+TColorPicker::TColorPicker(QWidget *parent)
+    : QWidget(parent)
+    , m_rgba(qRgba(0, 0, 0, 255))
+{
+    setFixedSize(PickerSize);
+    setAutoFillBackground(true);
+    // The editor's forms use Tahoma at 8 points (11 pixels at 96 dpi).
+    QFont face(u"Tahoma"_s);
+    face.setPixelSize(11);
+    setFont(face);
+
+    buildControls();
+    takeHslFrom(m_rgba);
+    refresh(Source::Program);
+}
+
+TColorPicker::~TColorPicker()
+{
+    // ~QWidget still hides the children, and an editor losing the focus then
+    // reports; nothing of this class may run by that time.
+    for (QObject *child : children())
+        child->disconnect(this);
+}
+
+QColor TColorPicker::color() const
+{
+    return QColor::fromRgba(m_rgba);
+}
+
+void TColorPicker::setColor(const QColor &color)
+{
+    if (!color.isValid())
+        return;
+    applyRgba(color.rgba(), Source::Program);
+}
+
+QString TColorPicker::htmlName(QRgb rgba)
+{
+    const QColor color = QColor::fromRgba(rgba);
+    return color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb).toUpper();
+}
+
+QSize TColorPicker::sizeHint() const
+{
+    return PickerSize;
+}
+
+void TColorPicker::buildControls()
+{
+    QLabel *captionLabels[std::size(Captions)];
+    for (std::size_t i = 0; i < std::size(Captions); ++i) {
+        const CaptionRow &row = Captions[i];
+        auto *label = new QLabel(text(row.text), this);
+        label->setObjectName(text(row.name));
+        label->setToolTip(text(row.toolTip));
+        label->setGeometry(row.geometry);
+        label->setAlignment(row.alignment | Qt::AlignVCenter);
+        captionLabels[i] = label;
+    }
+
+    m_gamut = new TColorGamut(this);
+    m_gamut->setObjectName(u"gamutArea"_s);
+    m_gamut->setGeometry(GamutRect);
+    m_gamut->setAccessibleName(u"Área de matiz e saturação"_s);
+    m_gamut->setToolTip(text(Captions[0].toolTip));
+    captionLabels[0]->setBuddy(m_gamut);
+    connect(m_gamut, &TColorGamut::edited, this, [this](double hue, double saturation) {
+        applyHsl(hue, saturation, m_lightness, Source::Gamut);
+    });
+
+    m_lightnessSlider = new TColorSlider(false, this);
+    m_lightnessSlider->setObjectName(u"lightnessSlider"_s);
+    m_lightnessSlider->setGeometry(LightnessColumn.adjusted(5, 0, -5, 0));
+    m_lightnessSlider->setRange(0, 100);
+    m_lightnessSlider->setPageStep(10);
+    m_lightnessSlider->setAccessibleName(u"Controle de luminosidade"_s);
+    m_lightnessSlider->setAccessibleDescription(u"Luminosidade em porcentagem: 0 é preto, 100 é branco"_s);
+    m_lightnessSlider->setToolTip(u"Luminosidade"_s);
+    captionLabels[1]->setBuddy(m_lightnessSlider);
+    connect(m_lightnessSlider, &QAbstractSlider::valueChanged, this, [this](int value) {
+        applyHsl(m_hue, m_saturation, value / 100.0, Source::LightnessSlider);
+    });
+
+    m_opacitySlider = new TColorSlider(true, this);
+    m_opacitySlider->setObjectName(u"opacitySlider"_s);
+    m_opacitySlider->setGeometry(OpacityColumn.adjusted(5, 0, -5, 0));
+    m_opacitySlider->setRange(0, 255);
+    m_opacitySlider->setPageStep(16);
+    m_opacitySlider->setAccessibleName(u"Controle de opacidade"_s);
+    m_opacitySlider->setAccessibleDescription(u"Opacidade, de 0 (transparente) a 255 (opaca)"_s);
+    m_opacitySlider->setToolTip(u"Opacidade"_s);
+    captionLabels[2]->setBuddy(m_opacitySlider);
+    connect(m_opacitySlider, &QAbstractSlider::valueChanged, this,
+            [this](int value) { applyRgba(withAlpha(m_rgba, value), Source::OpacitySlider); });
+
+    m_preview = new TColorPreview(this);
+    m_preview->setObjectName(u"previewArea"_s);
+    m_preview->setGeometry(PreviewRect);
+    m_preview->setAccessibleName(u"Amostra da cor"_s);
+    m_preview->setToolTip(text(Captions[3].toolTip));
+    captionLabels[3]->setBuddy(m_preview);
+
+    for (int i = 0; i < EditorCount; ++i) {
+        const EditorRow &row = Editors[i];
+        const auto source = Source(int(Source::Red) + i);
+
+        auto *label = new QLabel(text(row.caption), this);
+        label->setObjectName(text(row.labelName));
+        label->setGeometry(EditorLabelLeft, row.top, EditorLabelWidth, EditorHeight);
+
+        auto *editor = new QSpinBox(this);
+        editor->setObjectName(text(row.name));
+        editor->setGeometry(EditorLeft, row.top, EditorWidth, EditorHeight);
+        editor->setRange(0, row.maximum);
+        editor->setSuffix(text(row.suffix));
+        editor->setAlignment(Qt::AlignRight);
+        editor->setAccessibleName(text(row.accessibleName));
+        editor->setAccessibleDescription(text(row.description));
+        // Hue is a circle: stepping past 359 comes back to 0.
+        editor->setWrapping(source == Source::Hue);
+        label->setBuddy(editor);
+        connect(editor, &QSpinBox::valueChanged, this, [this, source](int value) { editorEdited(source, value); });
+        m_editors[std::size_t(i)] = editor;
+    }
+
+    auto *htmlLabel = new QLabel(u"HTML"_s, this);
+    htmlLabel->setObjectName(u"htmlLabel"_s);
+    htmlLabel->setGeometry(EditorLabelLeft, HtmlTop, EditorLabelWidth, EditorHeight);
+    htmlLabel->setToolTip(u"#RRGGBB para cor opaca, #AARRGGBB com opacidade"_s);
+
+    m_html = new QLineEdit(this);
+    m_html->setObjectName(u"htmlLineEdit"_s);
+    m_html->setGeometry(EditorLeft, HtmlTop, EditorWidth, EditorHeight);
+    m_html->setMaxLength(9);
+    m_html->setValidator(new QRegularExpressionValidator(QRegularExpression(u"#?[0-9A-Fa-f]{0,8}"_s), m_html));
+    m_html->setAccessibleName(u"Cor em notação HTML"_s);
+    m_html->setAccessibleDescription(u"#RRGGBB para cor opaca, #AARRGGBB com opacidade, em hexadecimal"_s);
+    m_html->setToolTip(htmlLabel->toolTip());
+    htmlLabel->setBuddy(m_html);
+    connect(m_html, &QLineEdit::textEdited, this, &TColorPicker::htmlEdited);
+    // Whatever was typed, leaving the editor shows the held colour in the
+    // usual notation.
+    connect(m_html, &QLineEdit::editingFinished, this, [this] {
+        const QSignalBlocker blocker(m_html);
+        m_html->setText(htmlName(m_rgba));
+    });
+}
+
+void TColorPicker::editorEdited(Source source, int value)
+{
+    switch (source) {
+    case Source::Red:
+        applyRgba(qRgba(value, qGreen(m_rgba), qBlue(m_rgba), qAlpha(m_rgba)), source);
+        break;
+    case Source::Green:
+        applyRgba(qRgba(qRed(m_rgba), value, qBlue(m_rgba), qAlpha(m_rgba)), source);
+        break;
+    case Source::Blue:
+        applyRgba(qRgba(qRed(m_rgba), qGreen(m_rgba), value, qAlpha(m_rgba)), source);
+        break;
+    case Source::Opacity:
+        applyRgba(withAlpha(m_rgba, value), source);
+        break;
+    case Source::Hue:
+        applyHsl(value, m_saturation, m_lightness, source);
+        break;
+    case Source::Saturation:
+        applyHsl(m_hue, value / 100.0, m_lightness, source);
+        break;
+    case Source::Lightness:
+        applyHsl(m_hue, m_saturation, value / 100.0, source);
+        break;
+    default:
+        break;
+    }
+}
+
+void TColorPicker::htmlEdited(const QString &typed)
+{
+    QString digits = typed.trimmed();
+    if (digits.startsWith(u'#'))
+        digits.remove(0, 1);
+    // Only complete notations apply; "#12345" is still being typed.
+    if (digits.size() != 6 && digits.size() != 8)
+        return;
+    const QColor parsed = QColor::fromString(QString(u"#"_s + digits));
+    if (parsed.isValid())
+        applyRgba(parsed.rgba(), Source::Html);
+}
+
+void TColorPicker::applyRgba(QRgb rgba, Source source)
+{
+    if (rgba == m_rgba)
+        return;
+    if ((rgba & RGB_MASK) != (m_rgba & RGB_MASK))
+        takeHslFrom(rgba);
+    m_rgba = rgba;
+    refresh(source);
+    Q_EMIT colorChanged(color());
+}
+
+void TColorPicker::applyHsl(double hue, double saturation, double lightness, Source source)
+{
+    m_hue = std::clamp(hue, 0.0, 359.999);
+    m_saturation = std::clamp(saturation, 0.0, 1.0);
+    m_lightness = std::clamp(lightness, 0.0, 1.0);
+    const QColor mixed = QColor::fromHslF(float(m_hue / 360.0), float(m_saturation), float(m_lightness));
+    const QRgb rgba = withAlpha(mixed.rgb(), qAlpha(m_rgba));
+    const bool changed = rgba != m_rgba;
+    m_rgba = rgba;
+    // Refreshed even when the colour stays: at black or white the gamut
+    // marker and the editors still move.
+    refresh(source);
+    if (changed)
+        Q_EMIT colorChanged(color());
+}
+
+void TColorPicker::takeHslFrom(QRgb rgba)
+{
+    const QColor c = QColor::fromRgba(rgba);
+    m_lightness = c.lightnessF();
+    if (m_lightness <= 0.0 || m_lightness >= 1.0)
+        return; // black and white: hue and saturation stay where they were
+    m_saturation = c.hslSaturationF();
+    if (c.hslHueF() >= 0.0)
+        m_hue = c.hslHueF() * 360.0; // greys have no hue; keep the last one
+}
+
+void TColorPicker::refresh(Source source)
+{
+    const QColor current = color();
+    const int values[EditorCount] = {
+        current.red(),
+        current.green(),
+        current.blue(),
+        int(std::lround(m_hue)) % 360,
+        int(std::lround(m_saturation * 100.0)),
+        int(std::lround(m_lightness * 100.0)),
+        current.alpha(),
+    };
+    for (int i = 0; i < EditorCount; ++i) {
+        if (source == Source(int(Source::Red) + i))
+            continue;
+        QSpinBox *editor = m_editors[std::size_t(i)];
+        const QSignalBlocker blocker(editor);
+        editor->setValue(values[i]);
+    }
+    if (source != Source::Html) {
+        const QSignalBlocker blocker(m_html);
+        m_html->setText(htmlName(m_rgba));
+    }
+
+    m_gamut->setPosition(m_hue, m_saturation);
+    m_gamut->setAccessibleDescription(
+        u"Matiz %1°, saturação %2 %"_s.arg(values[3]).arg(values[4]));
+
+    const QColor pure = QColor::fromHslF(float(m_hue / 360.0), float(m_saturation), 0.5f);
+    m_lightnessSlider->setStops({{0.0, Qt::black}, {0.5, pure}, {1.0, Qt::white}});
+    if (source != Source::LightnessSlider) {
+        const QSignalBlocker blocker(m_lightnessSlider);
+        m_lightnessSlider->setValue(values[5]);
+    }
+
+    m_opacitySlider->setStops({{0.0, QColor::fromRgba(withAlpha(m_rgba, 0))}, {1.0, QColor::fromRgb(withAlpha(m_rgba, 255))}});
+    if (source != Source::OpacitySlider) {
+        const QSignalBlocker blocker(m_opacitySlider);
+        m_opacitySlider->setValue(current.alpha());
+    }
+
+    m_preview->setRgba(m_rgba);
+    m_preview->setAccessibleDescription(htmlName(m_rgba));
+}
+
+#include "ColorPicker.moc"
