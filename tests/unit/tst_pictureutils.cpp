@@ -1,0 +1,260 @@
+#include "MyUtil.h"
+#include "Picture.h"
+#include "VelmoError.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTest>
+
+namespace {
+
+// A small picture with some colour in it, as a file of the given format.
+QByteArray pictureFile(const char *format)
+{
+    QImage image(7, 5, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setPixel(1, 1, qRgb(200, 30, 30));
+    image.setPixel(5, 3, qRgb(30, 30, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format))
+        qFatal("cannot write a %s picture", format);
+    return bytes;
+}
+
+// A 1x1 plain PBM picture, padded with trailing blanks (which its reader
+// skips) to exactly `size` bytes.
+QByteArray pbmOfSize(int size)
+{
+    QByteArray bytes = QByteArrayLiteral("P1\n1 1\n1");
+    Q_ASSERT(size >= bytes.size());
+    bytes.append(size - bytes.size(), ' ');
+    return bytes;
+}
+
+std::unique_ptr<TPicture> loaded(const QByteArray &bytes)
+{
+    auto picture = std::make_unique<TPicture>();
+    picture->loadFromData(bytes);
+    return picture;
+}
+
+// The error BitmapFromBase64 throws, or an empty text when it throws none.
+QString errorOf(const QString &base64)
+{
+    try {
+        TUtil::BitmapFromBase64(base64);
+    } catch (const VelmoError &error) {
+        return error.text();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestPictureUtils : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lineBreaks_data();
+    void lineBreaks();
+    void noPictureGivesEmptyText();
+    void roundTripKeepsBytesAndFormat_data();
+    void roundTripKeepsBytesAndFormat();
+    void decodingSkipsWhatIsNotBase64_data();
+    void decodingSkipsWhatIsNotBase64();
+    void noBase64CharacterGivesEmptyPicture_data();
+    void noBase64CharacterGivesEmptyPicture();
+    void unknownBytesAreUnsupported_data();
+    void unknownBytesAreUnsupported();
+    void malformedPictureRaisesReaderError_data();
+    void malformedPictureRaisesReaderError();
+    void failedLoadKeepsPicture();
+};
+
+void TestPictureUtils::lineBreaks_data()
+{
+    QTest::addColumn<int>("byteCount");
+    QTest::addColumn<int>("lineBreaks");
+
+    // 57 bytes are 19 whole groups, 76 characters: one full line.
+    QTest::newRow("short") << 8 << 0;
+    QTest::newRow("56: 76 characters, last group padded") << 56 << 0;
+    QTest::newRow("57: one full line") << 57 << 1;
+    QTest::newRow("58") << 58 << 1;
+    QTest::newRow("113: two lines of 76, last padded") << 113 << 1;
+    QTest::newRow("114: two full lines") << 114 << 2;
+    QTest::newRow("1000") << 1000 << 17;
+    QTest::newRow("20 full lines") << 57 * 20 << 20;
+}
+
+void TestPictureUtils::lineBreaks()
+{
+    QFETCH(int, byteCount);
+    QFETCH(int, lineBreaks);
+    const QByteArray bytes = pbmOfSize(byteCount);
+    const auto picture = loaded(bytes);
+
+    const QString text = TUtil::Base64FromBitmap(picture.get());
+
+    QCOMPARE(text.count(u"\r\n"_qs), lineBreaks);
+    QCOMPARE(text.endsWith(u"\r\n"_qs), byteCount % 57 == 0);
+    const QStringList lines = text.split(u"\r\n"_qs);
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        QCOMPARE(lines.at(i).size(), 76);
+    QString joined = text;
+    joined.remove(u"\r\n"_qs);
+    QCOMPARE(joined, QString::fromLatin1(bytes.toBase64()));
+}
+
+void TestPictureUtils::noPictureGivesEmptyText()
+{
+    const TPicture empty;
+    QCOMPARE(TUtil::Base64FromBitmap(nullptr), QString());
+    QCOMPARE(TUtil::Base64FromBitmap(&empty), QString());
+}
+
+void TestPictureUtils::roundTripKeepsBytesAndFormat_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("format");
+
+    QTest::newRow("png") << pictureFile("png") << QByteArray("png");
+    QTest::newRow("bmp") << pictureFile("bmp") << QByteArray("bmp");
+    QTest::newRow("jpeg") << pictureFile("jpeg") << QByteArray("jpeg");
+    QTest::newRow("ico") << pictureFile("ico") << QByteArray("ico");
+    // GIF89a, 1x1, one colour; Qt has no GIF writer.
+    QTest::newRow("gif") << QByteArray::fromHex("47494638396101000100800000ff000000000021f9040100000000"
+                                                "2c00000000010001000002024401003b")
+                         << QByteArray("gif");
+}
+
+void TestPictureUtils::roundTripKeepsBytesAndFormat()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, format);
+    const auto original = loaded(bytes);
+
+    const auto copy = TUtil::BitmapFromBase64(TUtil::Base64FromBitmap(original.get()));
+
+    QVERIFY(copy);
+    QCOMPARE(copy->data(), bytes);
+    QCOMPARE(copy->format(), format);
+    QCOMPARE(copy->image().size(), original->image().size());
+    QVERIFY(!copy->image().isNull());
+}
+
+void TestPictureUtils::decodingSkipsWhatIsNotBase64_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("base64");
+
+    // Sizes 1 and 2 above a multiple of three end in "==" and "=".
+    for (const int size : {200, 202}) {
+        const QByteArray bytes = pbmOfSize(size);
+        const QString canonical = TUtil::Base64FromBitmap(loaded(bytes).get());
+        QVERIFY(canonical.contains(u'='));
+        const QString tag = QString::number(size) + u' ';
+        QString bare = canonical;
+        bare.remove(u"\r\n"_qs);
+        QString unpadded = bare;
+        unpadded.remove(u'=');
+        QString lfOnly = canonical;
+        lfOnly.replace(u"\r\n"_qs, u"\n"_qs);
+        QString sprinkled;
+        for (qsizetype i = 0; i < unpadded.size(); ++i) {
+            sprinkled += unpadded.at(i);
+            if (i % 7 == 3)
+                sprinkled += u" \t=-_.é€\u0000"_qs.mid(i % 9, 1);
+        }
+        QTest::addRow("%s as written", qPrintable(tag)) << bytes << canonical;
+        QTest::addRow("%s without line breaks", qPrintable(tag)) << bytes << bare;
+        QTest::addRow("%s without padding", qPrintable(tag)) << bytes << unpadded;
+        QTest::addRow("%s LF breaks", qPrintable(tag)) << bytes << lfOnly;
+        QTest::addRow("%s foreign characters inside", qPrintable(tag)) << bytes << sprinkled;
+    }
+}
+
+void TestPictureUtils::decodingSkipsWhatIsNotBase64()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, base64);
+    const auto picture = TUtil::BitmapFromBase64(base64);
+    QVERIFY(picture);
+    QCOMPARE(picture->data(), bytes);
+}
+
+void TestPictureUtils::noBase64CharacterGivesEmptyPicture_data()
+{
+    QTest::addColumn<QString>("base64");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("line breaks") << u"\r\n\r\n"_qs;
+    QTest::newRow("padding only") << u"===="_qs;
+    QTest::newRow("symbols and accents") << u" -_.!ãé€\t"_qs;
+    // One character is six bits, less than a byte.
+    QTest::newRow("one character") << u"Q==="_qs;
+}
+
+void TestPictureUtils::noBase64CharacterGivesEmptyPicture()
+{
+    QFETCH(QString, base64);
+    const auto picture = TUtil::BitmapFromBase64(base64);
+    QVERIFY(picture);
+    QVERIFY(picture->isEmpty());
+    QCOMPARE(TUtil::Base64FromBitmap(picture.get()), QString());
+}
+
+void TestPictureUtils::unknownBytesAreUnsupported_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("text") << QByteArray("not a picture at all");
+    QTest::newRow("zero bytes") << QByteArray(64, '\0');
+    QTest::newRow("one byte") << QByteArray("\x89");
+}
+
+void TestPictureUtils::unknownBytesAreUnsupported()
+{
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(errorOf(QString::fromLatin1(bytes.toBase64())), u"Unsupported stream format"_qs);
+}
+
+void TestPictureUtils::malformedPictureRaisesReaderError_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray png = pictureFile("png");
+    const QByteArray bmp = pictureFile("bmp");
+    QTest::newRow("png cut in its data") << png.left(png.size() - 20);
+    QTest::newRow("png cut after its header") << png.left(33);
+    // Qt's BMP reader takes a file cut short in its pixels; only a broken
+    // header makes it fail.
+    QByteArray badDepth = bmp;
+    badDepth[28] = 3; // bits per pixel
+    QTest::newRow("bmp with an impossible colour depth") << badDepth;
+    QByteArray badCrc = png;
+    badCrc[29] = char(badCrc.at(29) ^ 0x55); // inside the header chunk's CRC
+    QTest::newRow("png with a broken header") << badCrc;
+}
+
+void TestPictureUtils::malformedPictureRaisesReaderError()
+{
+    QFETCH(QByteArray, bytes);
+    const QString error = errorOf(QString::fromLatin1(bytes.toBase64()));
+    QVERIFY2(!error.isEmpty(), "no error for a malformed picture");
+    QVERIFY(error != u"Unsupported stream format"_qs);
+}
+
+void TestPictureUtils::failedLoadKeepsPicture()
+{
+    const QByteArray png = pictureFile("png");
+    TPicture picture;
+    picture.loadFromData(png);
+    QVERIFY_THROWS_EXCEPTION(VelmoError, picture.loadFromData(png.left(40)));
+    QCOMPARE(picture.data(), png);
+    QCOMPARE(picture.format(), QByteArray("png"));
+    QVERIFY(!picture.image().isNull());
+}
+
+QTEST_GUILESS_MAIN(TestPictureUtils)
+#include "tst_pictureutils.moc"

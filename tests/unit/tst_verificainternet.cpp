@@ -1,0 +1,189 @@
+#include "MyUtil.h"
+#include "Network.h"
+
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTest>
+#include <QThreadPool>
+#include <QUrl>
+
+// Nothing here leaves the machine: servers listen on loopback, URLs name
+// loopback addresses, and host names are only ever given to a stand-in
+// resolver.
+namespace {
+
+// Stand-in for the name lookup that records what it was asked.
+struct FakeResolver
+{
+    QList<QHostAddress> answer;
+    QStringList asked;
+
+    Network::Resolver resolver()
+    {
+        return [this](const QString &hostName, int) {
+            asked.append(hostName);
+            return answer;
+        };
+    }
+};
+
+// A loopback port on which nothing listens.
+quint16 closedPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost))
+        qFatal("cannot listen on loopback");
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+QString urlFor(const QString &host, quint16 port)
+{
+    return u"http://%1:%2/"_qs.arg(host).arg(port);
+}
+
+} // namespace
+
+class TestVerificaInternet : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listeningServerIsReachable_data();
+    void listeningServerIsReachable();
+    void closedPortIsNotReachable();
+    void unusableUrlsGiveFalse_data();
+    void unusableUrlsGiveFalse();
+    void portOf_data();
+    void portOf();
+    void hostNamesGoThroughTheResolver();
+    void unknownHostGivesFalse();
+    void laterAddressesAreTried();
+    void lateLookupGivesNoAddresses();
+    void timelyLookupGivesItsAddresses();
+};
+
+void TestVerificaInternet::listeningServerIsReachable_data()
+{
+    QTest::addColumn<QHostAddress>("address");
+    QTest::addColumn<QString>("host");
+    QTest::newRow("IPv4") << QHostAddress(QHostAddress::LocalHost) << u"127.0.0.1"_qs;
+    QTest::newRow("IPv6") << QHostAddress(QHostAddress::LocalHostIPv6) << u"[::1]"_qs;
+}
+
+void TestVerificaInternet::listeningServerIsReachable()
+{
+    QFETCH(QHostAddress, address);
+    QFETCH(QString, host);
+    QTcpServer server;
+    if (!server.listen(address))
+        QSKIP("this machine cannot listen on that loopback address");
+    QVERIFY(TUtil::VerificaInternet(urlFor(host, server.serverPort())));
+}
+
+void TestVerificaInternet::closedPortIsNotReachable()
+{
+    QVERIFY(!TUtil::VerificaInternet(urlFor(u"127.0.0.1"_qs, closedPort())));
+}
+
+void TestVerificaInternet::unusableUrlsGiveFalse_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("not a URL") << u"not a url"_qs;
+    QTest::newRow("no scheme") << u"127.0.0.1:80"_qs;
+    QTest::newRow("no host") << u"http://"_qs;
+    QTest::newRow("path only") << u"file:///tmp/x"_qs;
+    QTest::newRow("mail address") << u"mailto:someone@127.0.0.1"_qs;
+    QTest::newRow("unclosed bracket") << u"http://[::1/"_qs;
+    QTest::newRow("port out of range") << u"http://127.0.0.1:70000/"_qs;
+    QTest::newRow("port 0") << u"http://127.0.0.1:0/"_qs;
+    QTest::newRow("scheme without a known port") << u"gopher://127.0.0.1/"_qs;
+}
+
+void TestVerificaInternet::unusableUrlsGiveFalse()
+{
+    QFETCH(QString, url);
+    // The stand-in shows first that no row would reach a real name lookup.
+    FakeResolver fake;
+    fake.answer = {QHostAddress(QHostAddress::LocalHost)};
+    QVERIFY(!Network::canConnect(url, fake.resolver(), Network::ReachTimeoutMs));
+    QCOMPARE(fake.asked, QStringList());
+    QVERIFY(!TUtil::VerificaInternet(url));
+}
+
+void TestVerificaInternet::portOf_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<int>("port");
+    QTest::newRow("http") << u"http://example.test/"_qs << 80;
+    QTest::newRow("https") << u"https://example.test/"_qs << 443;
+    QTest::newRow("ftp") << u"ftp://example.test/"_qs << 21;
+    QTest::newRow("scheme in capitals") << u"HTTPS://example.test/"_qs << 443;
+    QTest::newRow("given port wins") << u"https://example.test:8443/"_qs << 8443;
+    QTest::newRow("other scheme with a port") << u"tcp://example.test:5432"_qs << 5432;
+    QTest::newRow("other scheme without one") << u"tcp://example.test"_qs << -1;
+}
+
+void TestVerificaInternet::portOf()
+{
+    QFETCH(QString, url);
+    QFETCH(int, port);
+    QCOMPARE(Network::portOf(QUrl(url)), port);
+}
+
+void TestVerificaInternet::hostNamesGoThroughTheResolver()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    FakeResolver fake;
+    fake.answer = {QHostAddress(QHostAddress::LocalHost)};
+    QVERIFY(Network::canConnect(urlFor(u"caixa01.velmo.test"_qs, server.serverPort()), fake.resolver(),
+                                Network::ReachTimeoutMs));
+    QCOMPARE(fake.asked, QStringList{u"caixa01.velmo.test"_qs});
+}
+
+void TestVerificaInternet::unknownHostGivesFalse()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    FakeResolver fake; // knows no name
+    QVERIFY(!Network::canConnect(urlFor(u"unknown.velmo.test"_qs, server.serverPort()), fake.resolver(),
+                                 Network::ReachTimeoutMs));
+    QCOMPARE(fake.asked.size(), 1);
+}
+
+void TestVerificaInternet::laterAddressesAreTried()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    FakeResolver fake;
+    // Nothing listens on 127.0.0.2 (still loopback), so the first address is
+    // refused and the second one answers.
+    fake.answer = {QHostAddress(u"127.0.0.2"_qs), QHostAddress(QHostAddress::LocalHost)};
+    QVERIFY(Network::canConnect(urlFor(u"caixa01.velmo.test"_qs, server.serverPort()), fake.resolver(),
+                                Network::ReachTimeoutMs));
+}
+
+void TestVerificaInternet::lateLookupGivesNoAddresses()
+{
+    QSemaphore release;
+    const QList<QHostAddress> found =
+        Network::resolveWithin([&release] {
+            release.acquire();
+            return QList<QHostAddress>{QHostAddress(QHostAddress::LocalHost)};
+        }, 10);
+    release.release();
+    QThreadPool::globalInstance()->waitForDone();
+    QCOMPARE(found, QList<QHostAddress>());
+}
+
+void TestVerificaInternet::timelyLookupGivesItsAddresses()
+{
+    const QList<QHostAddress> addresses{QHostAddress(u"127.0.0.7"_qs), QHostAddress(QHostAddress::LocalHostIPv6)};
+    QCOMPARE(Network::resolveWithin([&addresses] { return addresses; }, Network::ReachTimeoutMs), addresses);
+}
+
+QTEST_GUILESS_MAIN(TestVerificaInternet)
+#include "tst_verificainternet.moc"

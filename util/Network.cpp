@@ -1,0 +1,105 @@
+#include "Network.h"
+
+#include "MyUtil.h"
+
+#include <QDeadlineTimer>
+#include <QHostInfo>
+#include <QMutex>
+#include <QNetworkProxy>
+#include <QTcpSocket>
+#include <QThreadPool>
+#include <QUrl>
+#include <QWaitCondition>
+
+#include <memory>
+
+namespace Network {
+
+QList<QHostAddress> systemResolve(const QString &hostName, int timeoutMs)
+{
+    return resolveWithin([hostName] { return QHostInfo::fromName(hostName).addresses(); }, timeoutMs);
+}
+
+QList<QHostAddress> resolveWithin(std::function<QList<QHostAddress>()> lookup, int timeoutMs)
+{
+    // The answer is shared with the worker, which may outlive this call when
+    // the lookup is late. The global pool is the one the application object
+    // waits for before it goes, so a late lookup never runs into a program
+    // that is shutting down.
+    struct Answer
+    {
+        QMutex mutex;
+        QWaitCondition ready;
+        bool done = false;
+        QList<QHostAddress> addresses;
+    };
+    const auto answer = std::make_shared<Answer>();
+    const QDeadlineTimer deadline(qMax(timeoutMs, 0));
+    QThreadPool::globalInstance()->start([answer, lookup = std::move(lookup)] {
+        QList<QHostAddress> found = lookup();
+        const QMutexLocker locker(&answer->mutex);
+        answer->addresses = std::move(found);
+        answer->done = true;
+        answer->ready.wakeAll();
+    });
+    QMutexLocker locker(&answer->mutex);
+    while (!answer->done) {
+        if (!answer->ready.wait(&answer->mutex, deadline))
+            return {};
+    }
+    return answer->addresses;
+}
+
+int portOf(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    int schemePort = -1;
+    if (scheme == u"http")
+        schemePort = 80;
+    else if (scheme == u"https")
+        schemePort = 443;
+    else if (scheme == u"ftp")
+        schemePort = 21;
+    return url.port(schemePort);
+}
+
+bool canConnect(const QString &url, const Resolver &resolve, int timeoutMs)
+{
+    const QDeadlineTimer deadline(qMax(timeoutMs, 0));
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid())
+        return false;
+    const QString host = parsed.host();
+    const int port = portOf(parsed);
+    if (host.isEmpty() || port <= 0)
+        return false;
+
+    QList<QHostAddress> addresses;
+    if (QHostAddress literal; literal.setAddress(host))
+        addresses.append(literal);
+    else
+        addresses = resolve(host, int(deadline.remainingTime()));
+
+    for (const QHostAddress &address : std::as_const(addresses)) {
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0)
+            break;
+        QTcpSocket socket;
+        // The question is whether the host itself answers; a proxy would
+        // answer in its place.
+        socket.setProxy(QNetworkProxy::NoProxy);
+        socket.connectToHost(address, quint16(port));
+        if (socket.waitForConnected(int(left))) {
+            socket.abort();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace Network
+
+bool TUtil::VerificaInternet(const QString &Host)
+{
+    return Network::canConnect(Host, Network::systemResolve, Network::ReachTimeoutMs);
+}

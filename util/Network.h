@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QUrl;
+
+// What TUtil::VerificaInternet stands on. The name lookup is a parameter so
+// that the paths after it can be tried without asking any name server.
+namespace Network {
+
+// How long VerificaInternet tries, name lookup and connection together.
+constexpr int ReachTimeoutMs = 5000;
+
+// Host name to addresses, within `timeoutMs`; an empty list when the name is
+// unknown or the time runs out.
+using Resolver = std::function<QList<QHostAddress>(const QString &hostName, int timeoutMs)>;
+
+// The system's name lookup, given up after `timeoutMs` (the system's own
+// resolver may wait far longer than that).
+QList<QHostAddress> systemResolve(const QString &hostName, int timeoutMs);
+
+// Runs `lookup` on a worker thread and waits for its answer at most
+// `timeoutMs`; an empty list when it comes later. A late lookup finishes on
+// its own and its answer is dropped.
+QList<QHostAddress> resolveWithin(std::function<QList<QHostAddress>()> lookup, int timeoutMs);
+
+// The port the URL names, else its scheme's well-known port (http 80,
+// https 443, ftp 21), else -1.
+int portOf(const QUrl &url);
+
+// True when a TCP connection to the host and port of `url` opens within
+// `timeoutMs`. A host that is an address is used as it is; only a host name
+// goes through `resolve`.
+bool canConnect(const QString &url, const Resolver &resolve, int timeoutMs);
+
+} // namespace Network

@@ -1,0 +1,38 @@
+#include "Picture.h"
+
+#include "VelmoError.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+void TPicture::loadFromData(const QByteArray &bytes)
+{
+    if (bytes.isEmpty()) {
+        clear();
+        return;
+    }
+    QByteArray source = bytes; // QBuffer wants a non-const array; this copy shares the data
+    QBuffer buffer(&source);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // The bytes alone tell the format; a memory buffer has no file name that
+    // could suggest one.
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format();
+    if (format.isEmpty())
+        throw VelmoError(u"Unsupported stream format"_qs);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw VelmoError(reader.errorString());
+
+    m_format = format;
+    m_data = bytes;
+    m_image = std::move(image);
+}
+
+void TPicture::clear() noexcept
+{
+    m_format.clear();
+    m_data.clear();
+    m_image = QImage();
+}

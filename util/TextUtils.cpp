@@ -1,0 +1,115 @@
+#include "MyUtil.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+
+QString padded(const QString &value, qint32 width, QChar fill, bool fillInFront)
+{
+    const qsizetype missing = qsizetype(width) - value.size();
+    if (missing <= 0)
+        return value;
+    const QString padding(missing, fill);
+    return fillInFront ? padding + value : value + padding;
+}
+
+// TrocaCaracterEspecial maps each character on its own; that gives what
+// replacing table row by table row gives only while no plain letter is itself
+// a character that a row replaces or removes.
+constexpr bool plainLettersAreFinal()
+{
+    for (const QChar plain : TUtil::xCarTro) {
+        for (const QChar accented : TUtil::xCarEsp) {
+            if (plain == accented)
+                return false;
+        }
+        for (const QChar symbol : TUtil::xCarExt) {
+            if (plain == symbol)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(plainLettersAreFinal());
+
+template<std::size_t N>
+qsizetype indexIn(const std::array<QChar, N> &table, QChar ch)
+{
+    const auto it = std::find(table.begin(), table.end(), ch);
+    return it == table.end() ? -1 : qsizetype(it - table.begin());
+}
+
+// A particle is lowered only where it stands as a whole word with a space on
+// each side. At the start of the text or at its end the word is taken for a
+// name ("Da Costa", "Maria E"), and a word that merely begins with a particle
+// ("Dora", "Eduardo") is a name too. Words are read one after another,
+// so neighbouring particles sharing a space ("Maria Da Do Carmo") are both
+// found.
+void lowerParticles(QString &name)
+{
+    const qsizetype size = name.size();
+    qsizetype pos = 0;
+    while (pos < size) {
+        if (name.at(pos) != u' ') {
+            ++pos;
+            continue;
+        }
+        const qsizetype start = pos + 1;
+        qsizetype end = start;
+        while (end < size && name.at(end) != u' ')
+            ++end;
+        if (end < size) {
+            const QStringView word = QStringView(name).mid(start, end - start);
+            for (const QStringView particle : TUtil::excecao) {
+                // After the capitalising step every word reads "Da", never
+                // "DA" or "dA", so the particle is matched in that form only.
+                if (word.size() == particle.size() && word.front() == particle.front().toUpper()
+                    && word.mid(1) == particle.mid(1)) {
+                    name[start] = particle.front();
+                    break;
+                }
+            }
+        }
+        pos = end;
+    }
+}
+
+} // namespace
+
+QString TUtil::AjustaDireita(const QString &value, qint32 Space, QChar Caracter)
+{
+    return padded(value, Space, Caracter, false);
+}
+
+QString TUtil::AjustaEsquerda(const QString &value, qint32 Space, QChar Caracter)
+{
+    return padded(value, Space, Caracter, true);
+}
+
+QString TUtil::TrocaCaracterEspecial(const QString &aTexto, bool aLimExt)
+{
+    QString result;
+    result.reserve(aTexto.size());
+    for (const QChar ch : aTexto) {
+        if (const qsizetype row = indexIn(xCarEsp, ch); row >= 0)
+            result += xCarTro[std::size_t(row)];
+        else if (!aLimExt || indexIn(xCarExt, ch) < 0)
+            result += ch;
+    }
+    return result;
+}
+
+QString TUtil::PrimeiraUp(const QString &sNome)
+{
+    // Names are Brazilian: lower-casing follows Portuguese rules, not the
+    // machine's locale (a Turkish locale would turn "I" into a dotless "ı").
+    QString name = QLocale(QLocale::Portuguese, QLocale::Brazil).toLower(sNome);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (i == 0 || name.at(i - 1) == u' ')
+            name[i] = name.at(i).toUpper();
+    }
+    lowerParticles(name);
+    return name;
+}
