@@ -1,0 +1,165 @@
+#pragma once
+
+#include "ImageList.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QToolButton;
+class TDockLayout;
+class TPageControl;
+class TPanel;
+class TPictureBox;
+
+// The editor's main window: a frameless, fixed-size window with its own title
+// strip, three pages of settings ("PDV", "API", "Data Base") and a bottom bar
+// with "Salvar" and "Cancelar". Every setting lives in one of its controls;
+// there is no other copy of the configuration.
+class TFormPrincipal final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // configFolder: where ConfigGeral.ini and Config.ini live; today: the
+    // date the access password is derived from.
+    explicit TFormPrincipal(const QString &configFolder = QCoreApplication::applicationDirPath(),
+                            std::function<QDate()> today = &QDate::currentDate, QWidget *parent = nullptr);
+    ~TFormPrincipal() override;
+    Q_DISABLE_COPY_MOVE(TFormPrincipal)
+
+    const QString &configFolder() const { return m_configFolder; }
+    QDate today() const { return m_today(); }
+
+    // Fills both configuration files' values into the controls, and back.
+    void CarregaConfig();
+    void GravaConfig();
+
+public Q_SLOTS:
+    // Runs once, when the window is created: fills the printer-model list.
+    void FormCreate();
+    void FormShow();
+    void Ac_SalvarExecute();
+    void Ac_CancelarExecute();
+    void btnFecharClick();
+    void SpeedButton3Click();
+    void SpeedButton1Click();
+    void btCorEstClick();
+    void btCorTextosClick();
+
+public:
+    // Frame, title strip, body and bottom bar.
+    TPanel *Panel1 = nullptr;
+    TPanel *pnlTopo = nullptr;
+    TPanel *Panel3 = nullptr;
+    TPanel *Panel2 = nullptr;
+
+    TPictureBox *Image1 = nullptr;
+    QLabel *LabelTitulo = nullptr;
+    QToolButton *btnFechar = nullptr;
+    QToolButton *btnMinimizar = nullptr;
+    QToolButton *btnAjuda = nullptr;
+
+    TPageControl *pcPrincipal = nullptr;
+    QWidget *tabPDV = nullptr;
+    QWidget *tabAPI = nullptr;
+    QWidget *tabDataBase = nullptr;
+
+    // Page "PDV".
+    QScrollArea *ScrollBox1 = nullptr;
+    TPanel *Panel4 = nullptr; // "Impressora"
+    QComboBox *cbxImpAcbr = nullptr;
+    QLineEdit *EditMargemImp = nullptr;
+    QLineEdit *EditEspacoLinha = nullptr;
+    QLineEdit *EditEspacoCupom = nullptr;
+    QLineEdit *EditPortaAcbr = nullptr;
+    QComboBox *cbxTipoImp = nullptr;
+    QCheckBox *chkCortarPapel = nullptr;
+    QCheckBox *chkImpLogo = nullptr;
+    QCheckBox *chkImpGenerica = nullptr;
+    TPanel *Panel5 = nullptr; // "Parametros"
+    QCheckBox *chkEncAbast = nullptr;
+    QCheckBox *chkNaoFiscal = nullptr;
+    QCheckBox *chkAutoPosto = nullptr;
+    QCheckBox *chkAtacado = nullptr;
+    QCheckBox *chkEncTotBruto = nullptr;
+    TPanel *Panel7 = nullptr; // "Visual"
+    QLineEdit *EditCorEst = nullptr;
+    QToolButton *btCorEst = nullptr;
+    QLineEdit *EditCorTextos = nullptr;
+    QToolButton *btCorTextos = nullptr;
+    TPanel *PanelEst = nullptr;
+    QLabel *LabelTxt = nullptr;
+    QLineEdit *EditLogo = nullptr;
+    QToolButton *SpeedButton3 = nullptr;
+    QLineEdit *EditLogoEst = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+
+    // Page "API".
+    TPanel *Panel9 = nullptr; // "Conexão"
+    QLineEdit *edServer = nullptr;
+    QLineEdit *edPortaBD = nullptr;
+    QLineEdit *edUserNameBD = nullptr;
+    QLineEdit *edPasswordBD = nullptr;
+
+    // Page "Data Base".
+    TPanel *Panel11 = nullptr; // "Configuração"
+    QLineEdit *editServerDB = nullptr;
+    QLineEdit *EditPortaDB = nullptr;
+    QLineEdit *EditUserDB = nullptr;
+    QLineEdit *EditSenhaDB = nullptr;
+    QLineEdit *edBD = nullptr;
+
+    QToolButton *SpeedButton19 = nullptr; // runs Ac_Salvar
+    QToolButton *SpeedButton18 = nullptr; // runs Ac_Cancelar
+
+    // The action list. Only Ac_Salvar and Ac_Cancelar are bound to a control
+    // and a handler; the others are enabled nowhere and their keys run nothing.
+    QActionGroup *Acoes = nullptr;
+    QAction *Ac_Incluir = nullptr;
+    QAction *Ac_Cancelar = nullptr;
+    QAction *Ac_Editar = nullptr;
+    QAction *Ac_Visualizar = nullptr;
+    QAction *Ac_Imprimir = nullptr;
+    QAction *Ac_Excluir = nullptr;
+    QAction *Ac_Salvar = nullptr;
+    QAction *Ac_Fechar = nullptr;
+
+    // The logo buttons' file chooser; made when first needed.
+    QFileDialog *OpenDialog1 = nullptr;
+
+    const TImageList ImgActions;
+    const TImageList ImageTabs;
+
+private:
+    // uFormPrincipalLayout.cpp
+    void buildAreas();
+    void buildTitleStrip();
+    void buildBottomBar();
+    void centreOnScreen();
+    // uFormPrincipalPages.cpp
+    void buildPages();
+    QList<QWidget *> buildPagePDV();
+    QList<QWidget *> buildPageAPI();
+    QList<QWidget *> buildPageDataBase();
+    // uFormPrincipalActionList.cpp
+    void buildActions();
+    void connectHandlers();
+
+    QString m_configFolder;
+    std::function<QDate()> m_today;
+};
+
+// The one main window, while it exists.
+extern TFormPrincipal *FormPrincipal;
