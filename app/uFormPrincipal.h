@@ -42,6 +42,10 @@ public:
     const QString &configFolder() const { return m_configFolder; }
     QDate today() const { return m_today(); }
 
+    // The first show queues FormShow: the load, then the access password.
+    // Tests of the window alone clear this before showing it.
+    bool runFormShowOnFirstShow = true;
+
     // Fills both configuration files' values into the controls, and back.
     void CarregaConfig();
     void GravaConfig();
@@ -159,6 +163,11 @@ private:
 
     QString m_configFolder;
     std::function<QDate()> m_today;
+    bool m_formShowQueued = false;
+
+protected:
+    // uFormPrincipalAcoes.cpp
+    void showEvent(QShowEvent *event) override;
 };
 
 // The one main window, while it exists.

@@ -29,6 +29,8 @@ inline std::unique_ptr<TFormPrincipal> shownWindow()
 {
     installFontSubstitutes();
     auto form = std::make_unique<TFormPrincipal>(QDir::tempPath(), [] { return QDate(2024, 1, 15); });
+    // Neither the load nor the password dialog: the window as designed.
+    form->runFormShowOnFirstShow = false;
     form->show();
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form.get()))

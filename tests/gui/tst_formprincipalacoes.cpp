@@ -1,0 +1,572 @@
+#include "ConfigTables.h"
+#include "DialogGlobals.h"
+#include "GlowButton.h"
+#include "OpenFileDialog.h"
+#include "PageControl.h"
+#include "Panel.h"
+#include "ValueCipher.h"
+#include "uFormCor.h"
+#include "uFormMensagem.h"
+#include "uFormPrincipal.h"
+#include "uFormSenha.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// 14 February 2025 is a Friday: day of the week 6 counted from Sunday, then
+// month, year and day.
+const QDate Day(2025, 2, 14);
+const QString DayPassword = u"62202514"_s;
+
+// One modal window as the user saw it.
+struct Seen {
+    QString kind; // "FormMensagem", "ErrorBox", "FormSenha", "FormCor" or a class name
+    QString title;
+    QString text;
+    QStringList buttons;
+};
+
+using Step = std::function<void(QWidget *modal, QList<Seen> &seen)>;
+
+// Answers the modal windows that open from now on, one step per window, in
+// order. A window no step expects is noted and closed, so a fault cannot hang
+// the test in a modal loop.
+class ModalScript final : public QObject
+{
+public:
+    explicit ModalScript(QList<Step> steps)
+        : m_steps(std::move(steps))
+    {
+        connect(&m_timer, &QTimer::timeout, this, &ModalScript::poll);
+        m_timer.start(5);
+    }
+
+    bool done() const { return m_next == m_steps.size(); }
+    QList<Seen> seen;
+
+private:
+    void poll()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_last || !modal->isVisible())
+            return;
+        m_last = modal;
+        if (m_next >= m_steps.size()) {
+            seen << Seen{u"unexpected "_s + QString::fromLatin1(modal->metaObject()->className()), {}, {}, {}};
+            modal->close();
+            return;
+        }
+        // Run from its own timer event: a step that opens a modal loop must
+        // leave this timer free to see the next window.
+        QTimer::singleShot(0, this, [this, step = m_steps[m_next++], window = QPointer<QWidget>(modal)] {
+            if (window)
+                step(window, seen);
+        });
+    }
+
+    QList<Step> m_steps;
+    qsizetype m_next = 0;
+    QPointer<QWidget> m_last;
+    QTimer m_timer;
+};
+
+// Reads the message window, then presses the button with `caption`; an empty
+// caption closes the window without a button.
+Step message(const QString &caption)
+{
+    return [caption](QWidget *modal, QList<Seen> &seen) {
+        auto *form = qobject_cast<TFormMensagem *>(modal);
+        if (!form || form->objectName() != u"FormMensagem") {
+            seen << Seen{QString::fromLatin1(modal->metaObject()->className()), {}, {}, {}};
+            modal->close();
+            return;
+        }
+        Seen s{u"FormMensagem"_s, form->findChild<QLabel *>(u"LabelTitulo"_s)->text(),
+               form->findChild<QPlainTextEdit *>(u"MemoMensagem"_s)->toPlainText(), {}};
+        QList<TGlowButton *> buttons = form->findChildren<TGlowButton *>();
+        std::sort(buttons.begin(), buttons.end(), [](auto *a, auto *b) { return a->Tag() < b->Tag(); });
+        TGlowButton *pressed = nullptr;
+        for (TGlowButton *button : buttons) {
+            s.buttons << button->text();
+            if (button->text() == caption)
+                pressed = button;
+        }
+        seen << s;
+        if (pressed)
+            pressed->click();
+        else
+            form->close();
+    };
+}
+
+Step errorBox()
+{
+    return [](QWidget *modal, QList<Seen> &seen) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box || box->objectName() != u"ErrorBox") {
+            seen << Seen{QString::fromLatin1(modal->metaObject()->className()), {}, {}, {}};
+            modal->close();
+            return;
+        }
+        seen << Seen{u"ErrorBox"_s, box->windowTitle(), box->text(), {box->button(QMessageBox::Ok)->text()}};
+        box->button(QMessageBox::Ok)->click();
+    };
+}
+
+// Types `password` and presses OK; an empty text closes the dialog with "X".
+Step password(const QString &typed)
+{
+    return [typed](QWidget *modal, QList<Seen> &seen) {
+        auto *dialog = qobject_cast<TFormSenha *>(modal);
+        seen << Seen{dialog ? u"FormSenha"_s : QString::fromLatin1(modal->metaObject()->className()), {}, {}, {}};
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        if (FormSenha != dialog)
+            seen.last().text = u"FormSenha does not hold the dialog"_s;
+        if (typed.isEmpty()) {
+            dialog->findChild<QPushButton *>(u"btnFechar"_s)->click();
+            return;
+        }
+        dialog->findChild<QLineEdit *>(u"EditSenha"_s)->setText(typed);
+        dialog->findChild<QPushButton *>(u"btnOk"_s)->click();
+    };
+}
+
+Step colour(bool confirm)
+{
+    return [confirm](QWidget *modal, QList<Seen> &seen) {
+        auto *dialog = qobject_cast<TFormCor *>(modal);
+        seen << Seen{dialog ? u"FormCor"_s : QString::fromLatin1(modal->metaObject()->className()), {}, {}, {}};
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        if (FormCor != dialog)
+            seen.last().text = u"FormCor does not hold the dialog"_s;
+        dialog->findChild<QPushButton *>(confirm ? u"btnConfirma"_s : u"btnSair"_s)->click();
+    };
+}
+
+QByteArray enc(const QString &text)
+{
+    return ValueCipher::encipher(text, 0x33).toLatin1();
+}
+
+const QByteArray GeralFile = "[DADOS]\r\nSERVIDOR=" + enc(u"api.velmo.local"_s) + "\r\nPORTA=" + enc(u"8080"_s)
+    + "\r\n[PDV]\r\nIMPMODELO=1\r\nIMPLOGO=S\r\n[CORES]\r\nESTRUTURA=$00FF0000\r\nTEXTO=$0000FF00\r\n"
+      "LOGO=C:\\Velmo\\logo.png\r\n";
+const QByteArray ConfigFile = "[DADOS]\r\nSERVIDOR=" + enc(u"db.velmo.local"_s) + "\r\n";
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString messages(const QList<Seen> &seen)
+{
+    QStringList out;
+    for (const Seen &s : seen)
+        out << s.kind + u" ["_s + s.title + u"] "_s + s.text + u" {"_s + s.buttons.join(u'|') + u'}';
+    return out.join(u"\n"_s);
+}
+
+} // namespace
+
+class TestFormPrincipalAcoes : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startUp_data();
+    void startUp();
+    void save_data();
+    void save();
+    void failedSaveKeepsTheWindowAndCanBeRepeated();
+    void refusedValueWritesNothing();
+    void noSecondSaveWhileOneRuns();
+    void cancel_data();
+    void cancel();
+    void colourButtons_data();
+    void colourButtons();
+    void logoButtons_data();
+    void logoButtons();
+
+private:
+    // Shows the window and gives the day's password.
+    bool openInUse(TFormPrincipal &window);
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestFormPrincipalAcoes::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestFormPrincipalAcoes::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(writeFile(path(u"ConfigGeral.ini"_s), GeralFile));
+    QVERIFY(writeFile(path(u"Config.ini"_s), ConfigFile));
+}
+
+void TestFormPrincipalAcoes::cleanup()
+{
+    OpenFileDialog::setRunner({});
+    QCOMPARE(FormSenha, nullptr);
+    QCOMPARE(FormCor, nullptr);
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+    m_dir.reset();
+}
+
+bool TestFormPrincipalAcoes::openInUse(TFormPrincipal &window)
+{
+    ModalScript script({password(DayPassword)});
+    window.show();
+    if (!QTest::qWaitFor([&] { return script.done(); }))
+        return false;
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window) && script.seen.size() == 1;
+}
+
+void TestFormPrincipalAcoes::startUp_data()
+{
+    QTest::addColumn<bool>("withFiles");
+    QTest::addColumn<QString>("typed"); // empty: the password dialog is closed
+    QTest::addColumn<QString>("errorBoxText"); // empty: no error box
+    QTest::addColumn<bool>("inUse");
+
+    QTest::newRow("files, right password") << true << DayPassword << QString() << true;
+    QTest::newRow("files, dialog closed") << true << QString() << QString() << false;
+    QTest::newRow("no files: error box, then the password")
+        << false << DayPassword << u"'' is not a valid integer value"_s << true;
+    QTest::newRow("no files, dialog closed") << false << QString() << u"'' is not a valid integer value"_s << false;
+}
+
+void TestFormPrincipalAcoes::startUp()
+{
+    QFETCH(bool, withFiles);
+    QFETCH(QString, typed);
+    QFETCH(QString, errorBoxText);
+    QFETCH(bool, inUse);
+
+    if (!withFiles) {
+        QVERIFY(QFile::remove(path(u"ConfigGeral.ini"_s)));
+        QVERIFY(QFile::remove(path(u"Config.ini"_s)));
+    }
+    TFormPrincipal window(m_dir->path(), [] { return Day; });
+    window.pcPrincipal->setActivePage(window.tabDataBase);
+    QList<Step> steps;
+    if (!errorBoxText.isEmpty())
+        steps << errorBox();
+    steps << password(typed);
+    ModalScript script(steps);
+    window.show();
+    QTRY_VERIFY(script.done());
+
+    QCOMPARE(window.LabelTitulo->text(), u"Configurador do Sistema Velmo"_s);
+    if (!errorBoxText.isEmpty()) {
+        QCOMPARE(script.seen.first().kind, u"ErrorBox"_s);
+        QVERIFY2(script.seen.first().text.contains(errorBoxText), qPrintable(script.seen.first().text));
+        QCOMPARE(script.seen.first().buttons, QStringList{u"OK"_s});
+    }
+    QCOMPARE(script.seen.last().kind, u"FormSenha"_s);
+    QCOMPARE(script.seen.last().text, QString());
+    // The fields were loaded before the password was asked.
+    QCOMPARE(window.edServer->text(), withFiles ? u"api.velmo.local"_s : QString());
+    QCOMPARE(window.EditLogo->text(), withFiles ? u"C:\\Velmo\\logo.png"_s : QString());
+
+    if (inUse) {
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.pcPrincipal->activePage(), window.tabPDV);
+        // Shown again, the window does not ask again.
+        window.hide();
+        window.show();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(script.seen.size(), steps.size());
+    } else {
+        QTRY_VERIFY(!window.isVisible());
+    }
+    QCOMPARE(FormSenha, nullptr);
+    // Loading and the password never write.
+    QCOMPARE(readFile(path(u"ConfigGeral.ini"_s)), withFiles ? GeralFile : QByteArray());
+    QCOMPARE(readFile(path(u"Config.ini"_s)), withFiles ? ConfigFile : QByteArray());
+    QCOMPARE(QFile::exists(path(u"ConfigGeral.ini"_s)), withFiles);
+}
+
+void TestFormPrincipalAcoes::save_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("Salvar button") << false;
+    QTest::newRow("Ctrl+S in a field") << true;
+}
+
+void TestFormPrincipalAcoes::save()
+{
+    QFETCH(bool, byKey);
+    TFormPrincipal window(m_dir->path(), [] { return Day; });
+    QVERIFY(openInUse(window));
+    window.EditPortaAcbr->setText(u"COM4"_s);
+    window.chkAtacado->setChecked(true);
+
+    ModalScript script({message(u"OK"_s)});
+    if (byKey) {
+        window.edServer->setFocus();
+        QTest::keyClick(window.edServer, Qt::Key_S, Qt::ControlModifier);
+    } else {
+        QTest::mouseClick(window.SpeedButton19, Qt::LeftButton);
+    }
+    QTRY_VERIFY(script.done());
+    QTRY_VERIFY(!window.isVisible());
+
+    QCOMPARE(script.seen.size(), 1);
+    QCOMPARE(script.seen[0].kind, u"FormMensagem"_s);
+    QCOMPARE(script.seen[0].title, u"Aviso"_s);
+    QCOMPARE(script.seen[0].text, u"Configuração Salva Com Sucesso, o Programa Será Fechado"_s);
+    QCOMPARE(script.seen[0].buttons, QStringList{u"OK"_s});
+    const QByteArray geral = readFile(path(u"ConfigGeral.ini"_s));
+    QVERIFY2(geral.contains("\r\nIMPPORTA=COM4\r\n"), geral.constData());
+    QVERIFY2(geral.contains("\r\nATACADO=S\r\n"), geral.constData());
+    QVERIFY2(geral.contains("\r\nIMPMODELO=1\r\n"), geral.constData());
+    QVERIFY(readFile(path(u"Config.ini"_s)).contains("\r\nSENHA="));
+}
+
+void TestFormPrincipalAcoes::failedSaveKeepsTheWindowAndCanBeRepeated()
+{
+    TFormPrincipal window(m_dir->path(), [] { return Day; });
+    QVERIFY(openInUse(window));
+    // A folder where the file should be cannot be replaced.
+    QVERIFY(QFile::remove(path(u"ConfigGeral.ini"_s)));
+    QVERIFY(QDir(m_dir->path()).mkdir(u"ConfigGeral.ini"_s));
+    window.EditPortaAcbr->setText(u"COM5"_s);
+
+    {
+        ModalScript script({message(u"OK"_s)});
+        window.Ac_Salvar->trigger();
+        QTRY_VERIFY(script.done());
+        QCOMPARE(script.seen.size(), 1);
+        QCOMPARE(script.seen[0].title, u"Aviso"_s);
+        QCOMPARE(script.seen[0].text, u"Não Foi Possível Gravar a Configuração: Unable to write to "_s
+                                          + QDir(m_dir->path()).filePath(u"ConfigGeral.ini"_s));
+        QCOMPARE(script.seen[0].buttons, QStringList{u"OK"_s});
+    }
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.EditPortaAcbr->text(), u"COM5"_s);
+    QCOMPARE(readFile(path(u"Config.ini"_s)), ConfigFile);
+
+    QVERIFY(QDir(m_dir->path()).rmdir(u"ConfigGeral.ini"_s));
+    ModalScript script({message(u"OK"_s)});
+    window.Ac_Salvar->trigger();
+    QTRY_VERIFY(script.done());
+    QCOMPARE(messages(script.seen),
+             u"FormMensagem [Aviso] Configuração Salva Com Sucesso, o Programa Será Fechado {OK}"_s);
+    QTRY_VERIFY(!window.isVisible());
+    QVERIFY(readFile(path(u"ConfigGeral.ini"_s)).contains("\r\nIMPPORTA=COM5\r\n"));
+}
+
+void TestFormPrincipalAcoes::refusedValueWritesNothing()
+{
+    TFormPrincipal window(m_dir->path(), [] { return Day; });
+    QVERIFY(openInUse(window));
+    window.EditPortaAcbr->setText(u"COM6"_s);
+    window.EditSenhaDB->setText(u"preço €5"_s);
+
+    ModalScript script({message(u"OK"_s)});
+    window.Ac_Salvar->trigger();
+    QTRY_VERIFY(script.done());
+    QCOMPARE(script.seen.size(), 1);
+    QVERIFY2(script.seen[0].text.startsWith(
+                 u"Não Foi Possível Gravar a Configuração: o campo \"Senha\" da página \"Data Base\" "_s),
+             qPrintable(script.seen[0].text));
+    QVERIFY(window.isVisible());
+    QCOMPARE(readFile(path(u"ConfigGeral.ini"_s)), GeralFile);
+    QCOMPARE(readFile(path(u"Config.ini"_s)), ConfigFile);
+}
+
+void TestFormPrincipalAcoes::noSecondSaveWhileOneRuns()
+{
+    TFormPrincipal window(m_dir->path(), [] { return Day; });
+    QVERIFY(openInUse(window));
+    bool secondReturned = false;
+    // While the first save shows its message, a second one is asked for.
+    ModalScript script({[&](QWidget *modal, QList<Seen> &seen) {
+        window.Ac_SalvarExecute();
+        secondReturned = true;
+        message(u"OK"_s)(modal, seen);
+    }});
+    window.Ac_Salvar->trigger();
+    QTRY_VERIFY(script.done());
+    QVERIFY(secondReturned);
+    QCOMPARE(messages(script.seen),
+             u"FormMensagem [Aviso] Configuração Salva Com Sucesso, o Programa Será Fechado {OK}"_s);
+    QTRY_VERIFY(!window.isVisible());
+}
+
+void TestFormPrincipalAcoes::cancel_data()
+{
+    QTest::addColumn<QString>("control"); // "SpeedButton18", "btnFechar", or "" for the system's close
+    QTest::addColumn<QString>("answer"); // "" closes the question without a button
+    QTest::addColumn<bool>("closes");
+
+    QTest::newRow("Cancelar, SIM") << u"SpeedButton18"_s << u"SIM"_s << true;
+    QTest::newRow("Cancelar, NÃO") << u"SpeedButton18"_s << u"NÃO"_s << false;
+    QTest::newRow("Cancelar, question closed") << u"SpeedButton18"_s << QString() << false;
+    QTest::newRow("X, SIM") << u"btnFechar"_s << u"SIM"_s << true;
+    QTest::newRow("X, NÃO") << u"btnFechar"_s << u"NÃO"_s << false;
+    QTest::newRow("X, question closed") << u"btnFechar"_s << QString() << false;
+}
+
+void TestFormPrincipalAcoes::cancel()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, answer);
+    QFETCH(bool, closes);
+
+    TFormPrincipal window(m_dir->path(), [] { return Day; });
+    QVERIFY(openInUse(window));
+    window.EditPortaAcbr->setText(u"COM8"_s);
+    auto *button = window.findChild<QToolButton *>(control);
+    QVERIFY2(button, qPrintable(control));
+
+    ModalScript script({message(answer)});
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(script.done());
+    QCOMPARE(messages(script.seen), u"FormMensagem [Pergunta] Deseja Cancelar Alterações e Sair? {SIM|NÃO}"_s);
+    if (closes)
+        QTRY_VERIFY(!window.isVisible());
+    else
+        QVERIFY(window.isVisible());
+    QCOMPARE(window.EditPortaAcbr->text(), u"COM8"_s);
+    QCOMPARE(readFile(path(u"ConfigGeral.ini"_s)), GeralFile);
+    QCOMPARE(readFile(path(u"Config.ini"_s)), ConfigFile);
+}
+
+void TestFormPrincipalAcoes::colourButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QString>("panelAfter"); // PanelEst background
+    QTest::addColumn<QString>("textAfter"); // LabelTxt text colour
+
+    // The files paint the panel blue and the text green.
+    QTest::newRow("structure colour confirmed")
+        << u"btCorEst"_s << u"EditCorEst"_s << true << u"#ff0000"_s << u"#00ff00"_s;
+    QTest::newRow("structure colour cancelled")
+        << u"btCorEst"_s << u"EditCorEst"_s << false << u"#0000ff"_s << u"#00ff00"_s;
+    QTest::newRow("text colour confirmed")
+        << u"btCorTextos"_s << u"EditCorTextos"_s << true << u"#0000ff"_s << u"#ff0000"_s;
+    QTest::newRow("text colour cancelled")
+        << u"btCorTextos"_s << u"EditCorTextos"_s << false << u"#0000ff"_s << u"#00ff00"_s;
+}
+
+void TestFormPrincipalAcoes::colourButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    QFETCH(bool, confirm);
+    QFETCH(QString, panelAfter);
+    QFETCH(QString, textAfter);
+
+    TFormPrincipal window(m_dir->path(), [] { return Day; });
+    QVERIFY(openInUse(window));
+    auto *edit = window.findChild<QLineEdit *>(field);
+    QVERIFY2(edit, qPrintable(field));
+    const QString before = edit->text();
+
+    ModalScript script({colour(confirm)});
+    QTest::mouseClick(window.findChild<QToolButton *>(button), Qt::LeftButton);
+    QTRY_VERIFY(script.done());
+    QCOMPARE(messages(script.seen), u"FormCor []  {}"_s);
+    QCOMPARE(FormCor, nullptr);
+    QCOMPARE(edit->text(), confirm ? u"$000000FF"_s : before);
+    QCOMPARE(window.PanelEst->palette().color(QPalette::Window).name(), panelAfter);
+    QCOMPARE(window.LabelTxt->palette().color(QPalette::WindowText).name(), textAfter);
+}
+
+void TestFormPrincipalAcoes::logoButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("chosen"); // empty: cancelled
+
+    QTest::newRow("software house logo chosen")
+        << u"SpeedButton3"_s << u"EditLogo"_s << u"/srv/logos/velmo logo.png"_s;
+    QTest::newRow("software house logo cancelled") << u"SpeedButton3"_s << u"EditLogo"_s << QString();
+    QTest::newRow("shop logo of another type") << u"SpeedButton1"_s << u"EditLogoEst"_s << u"/srv/loja.bmp"_s;
+    QTest::newRow("shop logo cancelled") << u"SpeedButton1"_s << u"EditLogoEst"_s << QString();
+}
+
+void TestFormPrincipalAcoes::logoButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    QFETCH(QString, chosen);
+
+    TFormPrincipal window(m_dir->path(), [] { return Day; });
+    QVERIFY(openInUse(window));
+    auto *edit = window.findChild<QLineEdit *>(field);
+    QVERIFY2(edit, qPrintable(field));
+    const QString before = edit->text();
+
+    int shown = 0;
+    OpenFileDialog::setRunner([&](QFileDialog &dialog) {
+        ++shown;
+        [&] {
+            QCOMPARE(dialog.windowTitle(), u"Selecione a Imagem"_s);
+            QCOMPARE(dialog.nameFilters(),
+                     (QStringList{u"Arquivos PNG (*.png)"_s, u"Todos os Arquivos (*.*)"_s}));
+            QCOMPARE(dialog.selectedNameFilter(), u"Arquivos PNG (*.png)"_s);
+            QCOMPARE(dialog.defaultSuffix(), u"png"_s);
+            QCOMPARE(dialog.directory().absolutePath(), QDir(QCoreApplication::applicationDirPath()).absolutePath());
+            QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
+        }();
+        return chosen;
+    });
+    QTest::mouseClick(window.findChild<QToolButton *>(button), Qt::LeftButton);
+    QCOMPARE(shown, 1);
+    QCOMPARE(edit->text(), chosen.isEmpty() ? before : QDir::toNativeSeparators(chosen));
+}
+
+QTEST_MAIN(TestFormPrincipalAcoes)
+#include "tst_formprincipalacoes.moc"
