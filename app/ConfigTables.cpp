@@ -23,53 +23,52 @@ using enum ValueForm;
 
 // The terminal reads these keys in exactly these forms; the order is the order
 // in which the keys are written and read.
-const std::array<Row, 22> ConfigGeralRows{{
-    {u"DADOS", u"SERVIDOR", u"edServer", Enciphered, u"", u"Servidor", u"API"},
-    {u"DADOS", u"PORTA", u"edPortaBD", Enciphered, u"", u"Porta", u"API"},
-    {u"DADOS", u"API_U", u"edUserNameBD", Enciphered, u"", u"Usuário", u"API"},
-    {u"DADOS", u"API_S", u"edPasswordBD", Enciphered, u"", u"Senha", u"API"},
-    {u"PDV", u"IMPMODELO", u"cbxImpAcbr", Index, u"0", u"Modelo", u"PDV"},
-    {u"PDV", u"TIPOIMP", u"cbxTipoImp", Index, u"0", u"Impressão NFCE", u"PDV"},
-    {u"PDV", u"IMPPORTA", u"EditPortaAcbr", Plain, u"", u"Porta", u"PDV"},
-    {u"PDV", u"IMPMARGEM", u"EditMargemImp", Plain, u"", u"Margem E", u"PDV"},
-    {u"PDV", u"IMPESPLINHA", u"EditEspacoLinha", Plain, u"", u"Espaço L", u"PDV"},
-    {u"PDV", u"IMPESPCUPOM", u"EditEspacoCupom", Plain, u"", u"Espaço C", u"PDV"},
-    {u"PDV", u"IMPCORTAP", u"chkCortarPapel", SimNao, u"N", u"Cortar Papel", u"PDV"},
-    {u"PDV", u"IMPLOGO", u"chkImpLogo", SimNao, u"N", u"Imp. Logo", u"PDV"},
-    {u"PDV", u"IMPGENERICA", u"chkImpGenerica", SimNao, u"N", u"Genérica", u"PDV"},
-    {u"PDV", u"ENCABAST", u"chkEncAbast", SimNao, u"N", u"Enc. Por Abastecimento", u"PDV"},
-    {u"PDV", u"NAOFISCAL", u"chkNaoFiscal", SimNao, u"N", u"PDV Não Fiscal", u"PDV"},
-    {u"PDV", u"AUTOPOSTO", u"chkAutoPosto", SimNao, u"N", u"Limpar Abastec. Automatico", u"PDV"},
-    {u"PDV", u"ATACADO", u"chkAtacado", SimNao, u"N", u"Atacado", u"PDV"},
-    {u"PDV", u"ENCTOTBRUTO", u"chkEncTotBruto", SimNao, u"N", u"Enc. Tot. Bruto", u"PDV"},
-    {u"CORES", u"ESTRUTURA", u"EditCorEst", Plain, u"", u"Estruturas", u"PDV"},
-    {u"CORES", u"TEXTO", u"EditCorTextos", Plain, u"", u"Txt das Estruturas", u"PDV"},
-    {u"CORES", u"LOGO", u"EditLogo", Plain, u"", u"Logo SoftwareHouse", u"PDV"},
-    {u"CORES", u"LOGOEST", u"EditLogoEst", Plain, u"", u"Logo Estabelecimento", u"PDV"},
-}};
+const std::array<Row, 22> ConfigGeralRows{ {
+    { u"DADOS", u"SERVIDOR", u"edServer", Enciphered, u"", u"Servidor", u"API" },
+    { u"DADOS", u"PORTA", u"edPortaBD", Enciphered, u"", u"Porta", u"API" },
+    { u"DADOS", u"API_U", u"edUserNameBD", Enciphered, u"", u"Usuário", u"API" },
+    { u"DADOS", u"API_S", u"edPasswordBD", Enciphered, u"", u"Senha", u"API" },
+    { u"PDV", u"IMPMODELO", u"cbxImpAcbr", Index, u"0", u"Modelo", u"PDV" },
+    { u"PDV", u"TIPOIMP", u"cbxTipoImp", Index, u"0", u"Impressão NFCE", u"PDV" },
+    { u"PDV", u"IMPPORTA", u"EditPortaAcbr", Plain, u"", u"Porta", u"PDV" },
+    { u"PDV", u"IMPMARGEM", u"EditMargemImp", Plain, u"", u"Margem E", u"PDV" },
+    { u"PDV", u"IMPESPLINHA", u"EditEspacoLinha", Plain, u"", u"Espaço L", u"PDV" },
+    { u"PDV", u"IMPESPCUPOM", u"EditEspacoCupom", Plain, u"", u"Espaço C", u"PDV" },
+    { u"PDV", u"IMPCORTAP", u"chkCortarPapel", SimNao, u"N", u"Cortar Papel", u"PDV" },
+    { u"PDV", u"IMPLOGO", u"chkImpLogo", SimNao, u"N", u"Imp. Logo", u"PDV" },
+    { u"PDV", u"IMPGENERICA", u"chkImpGenerica", SimNao, u"N", u"Genérica", u"PDV" },
+    { u"PDV", u"ENCABAST", u"chkEncAbast", SimNao, u"N", u"Enc. Por Abastecimento", u"PDV" },
+    { u"PDV", u"NAOFISCAL", u"chkNaoFiscal", SimNao, u"N", u"PDV Não Fiscal", u"PDV" },
+    { u"PDV", u"AUTOPOSTO", u"chkAutoPosto", SimNao, u"N", u"Limpar Abastec. Automatico", u"PDV" },
+    { u"PDV", u"ATACADO", u"chkAtacado", SimNao, u"N", u"Atacado", u"PDV" },
+    { u"PDV", u"ENCTOTBRUTO", u"chkEncTotBruto", SimNao, u"N", u"Enc. Tot. Bruto", u"PDV" },
+    { u"CORES", u"ESTRUTURA", u"EditCorEst", Plain, u"", u"Estruturas", u"PDV" },
+    { u"CORES", u"TEXTO", u"EditCorTextos", Plain, u"", u"Txt das Estruturas", u"PDV" },
+    { u"CORES", u"LOGO", u"EditLogo", Plain, u"", u"Logo SoftwareHouse", u"PDV" },
+    { u"CORES", u"LOGOEST", u"EditLogoEst", Plain, u"", u"Logo Estabelecimento", u"PDV" },
+} };
 
-const std::array<Row, 5> ConfigRows{{
-    {u"DADOS", u"SERVIDOR", u"editServerDB", Enciphered, u"", u"Servidor", u"Data Base"},
-    {u"DADOS", u"BANCO", u"edBD", Enciphered, u"", u"Nome Banco", u"Data Base"},
-    {u"DADOS", u"PORTA", u"EditPortaDB", Enciphered, u"", u"Porta", u"Data Base"},
-    {u"DADOS", u"USUARIO", u"EditUserDB", Enciphered, u"", u"Usuário", u"Data Base"},
-    {u"DADOS", u"SENHA", u"EditSenhaDB", Enciphered, u"", u"Senha", u"Data Base"},
-}};
+const std::array<Row, 5> ConfigRows{ {
+    { u"DADOS", u"SERVIDOR", u"editServerDB", Enciphered, u"", u"Servidor", u"Data Base" },
+    { u"DADOS", u"BANCO", u"edBD", Enciphered, u"", u"Nome Banco", u"Data Base" },
+    { u"DADOS", u"PORTA", u"EditPortaDB", Enciphered, u"", u"Porta", u"Data Base" },
+    { u"DADOS", u"USUARIO", u"EditUserDB", Enciphered, u"", u"Usuário", u"Data Base" },
+    { u"DADOS", u"SENHA", u"EditSenhaDB", Enciphered, u"", u"Senha", u"Data Base" },
+} };
 
-const std::array<File, 2> Files{{
-    {u"ConfigGeral.ini", ConfigGeralRows},
-    {u"Config.ini", ConfigRows},
-}};
+const std::array<File, 2> Files{ {
+    { u"ConfigGeral.ini", ConfigGeralRows },
+    { u"Config.ini", ConfigRows },
+} };
 
-const std::array<Preview, 2> Previews{{
-    {u"EditCorEst", u"PanelEst", true},
-    {u"EditCorTextos", u"LabelTxt", false},
-}};
+const std::array<Preview, 2> Previews{ {
+    { u"EditCorEst", u"PanelEst", true },
+    { u"EditCorTextos", u"LabelTxt", false },
+} };
 
 namespace {
 
-template<typename T>
-T *control(QWidget *form, QStringView name)
+template <typename T> T *control(QWidget *form, QStringView name)
 {
     auto *widget = form->findChild<T *>(name.toString());
     if (!widget)
@@ -177,8 +176,8 @@ QString filePath(const QString &folder, QStringView fileName)
 QColor colourFromValue(int value)
 {
     const auto bits = static_cast<quint32>(value);
-    return QColor(static_cast<int>(bits & 0xFFu), static_cast<int>((bits >> 8) & 0xFFu),
-                  static_cast<int>((bits >> 16) & 0xFFu));
+    return QColor(
+        static_cast<int>(bits & 0xFFu), static_cast<int>((bits >> 8) & 0xFFu), static_cast<int>((bits >> 16) & 0xFFu));
 }
 
 const Preview &previewOf(QStringView field)

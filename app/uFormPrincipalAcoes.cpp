@@ -41,7 +41,7 @@ void chooseLogo(TFormPrincipal &form, QLineEdit *target)
     dialog.setFileMode(QFileDialog::ExistingFile);
     // Qt takes the suffix without "*.".
     dialog.setDefaultSuffix(u"png"_s);
-    const QStringList filters{u"Arquivos PNG (*.png)"_s, u"Todos os Arquivos (*.*)"_s};
+    const QStringList filters{ u"Arquivos PNG (*.png)"_s, u"Todos os Arquivos (*.*)"_s };
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.first());
     dialog.setDirectory(QCoreApplication::applicationDirPath());
@@ -109,19 +109,19 @@ void TFormPrincipal::Ac_SalvarExecute()
     try {
         GravaConfig();
     } catch (const VelmoError &error) {
-        TUtil::ShowMessage(u"Não Foi Possível Gravar a Configuração: "_s + error.text(), u"Aviso"_s, {u"OK"_s},
-                           MessageAviso);
+        TUtil::ShowMessage(
+            u"Não Foi Possível Gravar a Configuração: "_s + error.text(), u"Aviso"_s, { u"OK"_s }, MessageAviso);
         return;
     }
-    TUtil::ShowMessage(u"Configuração Salva Com Sucesso, o Programa Será Fechado"_s, u"Aviso"_s, {u"OK"_s},
-                       MessageAviso);
+    TUtil::ShowMessage(
+        u"Configuração Salva Com Sucesso, o Programa Será Fechado"_s, u"Aviso"_s, { u"OK"_s }, MessageAviso);
     close();
 }
 
 void TFormPrincipal::Ac_CancelarExecute()
 {
-    if (TUtil::ShowMessage(u"Deseja Cancelar Alterações e Sair?"_s, u"Pergunta"_s, {u"SIM"_s, u"NÃO"_s},
-                           MessagePergunta)
+    if (TUtil::ShowMessage(
+            u"Deseja Cancelar Alterações e Sair?"_s, u"Pergunta"_s, { u"SIM"_s, u"NÃO"_s }, MessagePergunta)
         == 0)
         close();
 }

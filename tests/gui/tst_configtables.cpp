@@ -23,8 +23,7 @@ const QString DefaultPassword = QString::fromUtf16(BuildSettings::DefaultDbPassw
 
 // A stand-in for the main window: the controls the two files fill, with the
 // names and the design contents the window gives them.
-class FakeForm final : public QWidget
-{
+class FakeForm final : public QWidget {
 public:
     FakeForm()
     {
@@ -33,20 +32,20 @@ public:
         edit(u"edUserNameBD"_s, u"sa"_s);
         edit(u"edPasswordBD"_s, DefaultPassword);
         auto *models = list(u"cbxImpAcbr"_s, false);
-        for (const char *name : {"ppTexto", "ppEscPosEpson", "ppEscBematech", "ppEscDaruma", "ppEscVox",
-                                 "ppEscDiebold", "ppEscEpsonP2", "ppCustomPos", "ppEscPosStar", "ppEscZJiang",
-                                 "ppEscGPrinter", "ppEscDatecs", "ppEscSunmi", "ppExterno"})
+        for (const char *name : { "ppTexto", "ppEscPosEpson", "ppEscBematech", "ppEscDaruma", "ppEscVox",
+                 "ppEscDiebold", "ppEscEpsonP2", "ppCustomPos", "ppEscPosStar", "ppEscZJiang", "ppEscGPrinter",
+                 "ppEscDatecs", "ppEscSunmi", "ppExterno" })
             models->addItem(QString::fromLatin1(name));
         models->setCurrentIndex(-1);
         auto *kinds = list(u"cbxTipoImp"_s, true);
-        kinds->addItems({u"NORMAL"_s, u"REDUZIDA"_s, u"ESCPOS"_s});
+        kinds->addItems({ u"NORMAL"_s, u"REDUZIDA"_s, u"ESCPOS"_s });
         kinds->setCurrentIndex(0);
         edit(u"EditPortaAcbr"_s, {});
         edit(u"EditMargemImp"_s, u"0,6"_s);
         edit(u"EditEspacoLinha"_s, u"25"_s);
         edit(u"EditEspacoCupom"_s, u"5"_s);
-        for (const char *name : {"chkCortarPapel", "chkImpLogo", "chkImpGenerica", "chkEncAbast", "chkNaoFiscal",
-                                 "chkAutoPosto", "chkAtacado", "chkEncTotBruto"}) {
+        for (const char *name : { "chkCortarPapel", "chkImpLogo", "chkImpGenerica", "chkEncAbast", "chkNaoFiscal",
+                 "chkAutoPosto", "chkAtacado", "chkEncTotBruto" }) {
             auto *box = new QCheckBox(this);
             box->setObjectName(QString::fromLatin1(name));
         }
@@ -125,12 +124,12 @@ using States = QMap<QString, QString>;
 States emptiedStates()
 {
     States s;
-    for (const char *name : {"edServer", "edPortaBD", "edUserNameBD", "edPasswordBD", "EditPortaAcbr", "EditMargemImp",
-                             "EditEspacoLinha", "EditEspacoCupom", "EditCorEst", "EditCorTextos", "EditLogo",
-                             "EditLogoEst", "editServerDB", "edBD", "EditPortaDB", "EditUserDB", "EditSenhaDB"})
+    for (const char *name : { "edServer", "edPortaBD", "edUserNameBD", "edPasswordBD", "EditPortaAcbr", "EditMargemImp",
+             "EditEspacoLinha", "EditEspacoCupom", "EditCorEst", "EditCorTextos", "EditLogo", "EditLogoEst",
+             "editServerDB", "edBD", "EditPortaDB", "EditUserDB", "EditSenhaDB" })
         s[QString::fromLatin1(name)] = QString();
-    for (const char *name : {"chkCortarPapel", "chkImpLogo", "chkImpGenerica", "chkEncAbast", "chkNaoFiscal",
-                             "chkAutoPosto", "chkAtacado", "chkEncTotBruto"})
+    for (const char *name : { "chkCortarPapel", "chkImpLogo", "chkImpGenerica", "chkEncAbast", "chkNaoFiscal",
+             "chkAutoPosto", "chkAtacado", "chkEncTotBruto" })
         s[QString::fromLatin1(name)] = u"N"_s;
     s[u"cbxImpAcbr"_s] = u"0:ppTexto"_s;
     s[u"cbxTipoImp"_s] = u"0:NORMAL"_s;
@@ -177,8 +176,7 @@ QByteArray fullConfigGeral()
 QByteArray fullConfig()
 {
     return "[DADOS]\r\nSERVIDOR=" + enc(u"db.velmo.local"_s) + "\r\nBANCO=" + enc(u"VELMO"_s)
-        + "\r\nPORTA=" + enc(u"1434"_s) + "\r\nUSUARIO=" + enc(u"gerente"_s) + "\r\nSENHA=" + enc(u"X9!k"_s)
-        + "\r\n";
+        + "\r\nPORTA=" + enc(u"1434"_s) + "\r\nUSUARIO=" + enc(u"gerente"_s) + "\r\nSENHA=" + enc(u"X9!k"_s) + "\r\n";
 }
 
 States fullStates()
@@ -314,8 +312,7 @@ QString designConfig()
 
 } // namespace
 
-class TestConfigTables : public QObject
-{
+class TestConfigTables : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -366,29 +363,31 @@ void TestConfigTables::load_data()
     const States full = fullStates();
     const QByteArray geral = fullConfigGeral();
     const QByteArray config = fullConfig();
-    const QStringList emptyColours{u"\"Estruturas\" da página \"PDV\""_s, u"\"Txt das Estruturas\""_s,
-                                   u"'' is not a valid integer value"_s};
+    const QStringList emptyColours{ u"\"Estruturas\" da página \"PDV\""_s, u"\"Txt das Estruturas\""_s,
+        u"'' is not a valid integer value"_s };
 
     QTest::newRow("every key") << geral << config << full << QStringList();
     QTest::newRow("no files") << QByteArray() << QByteArray() << emptiedStates() << emptyColours;
-    QTest::newRow("no Config.ini")
-        << geral << QByteArray()
-        << with(full, {{u"editServerDB"_s, {}}, {u"edBD"_s, {}}, {u"EditPortaDB"_s, {}}, {u"EditUserDB"_s, {}},
-                       {u"EditSenhaDB"_s, {}}})
-        << QStringList();
-    QTest::newRow("no CORES")
-        << geral.left(geral.indexOf("[CORES]")) << config
-        << with(full, {{u"EditCorEst"_s, {}}, {u"EditCorTextos"_s, {}}, {u"EditLogo"_s, {}}, {u"EditLogoEst"_s, {}},
-                       {u"PanelEst"_s, u"#c0c0c0"_s}, {u"LabelTxt"_s, u"#000000"_s}})
-        << emptyColours;
-    QTest::newRow("names in other case")
-        << QByteArray("[dados]\r\nServidor=" + enc(u"x"_s) + "\r\n[Pdv]\r\nimpmodelo=3\r\n[cores]\r\nestrutura=0\r\n"
-                      "texto=$FFFFFF\r\n")
-        << QByteArray("[Dados]\r\nbanco=" + enc(u"B"_s) + "\r\n")
-        << with(emptiedStates(), {{u"edServer"_s, u"x"_s}, {u"cbxImpAcbr"_s, u"3:ppEscDaruma"_s},
-                                  {u"EditCorEst"_s, u"0"_s}, {u"EditCorTextos"_s, u"$FFFFFF"_s},
-                                  {u"PanelEst"_s, u"#000000"_s}, {u"LabelTxt"_s, u"#ffffff"_s}, {u"edBD"_s, u"B"_s}})
-        << QStringList();
+    QTest::newRow("no Config.ini") << geral << QByteArray()
+                                   << with(full,
+                                          { { u"editServerDB"_s, {} }, { u"edBD"_s, {} }, { u"EditPortaDB"_s, {} },
+                                              { u"EditUserDB"_s, {} }, { u"EditSenhaDB"_s, {} } })
+                                   << QStringList();
+    QTest::newRow("no CORES") << geral.left(geral.indexOf("[CORES]")) << config
+                              << with(full,
+                                     { { u"EditCorEst"_s, {} }, { u"EditCorTextos"_s, {} }, { u"EditLogo"_s, {} },
+                                         { u"EditLogoEst"_s, {} }, { u"PanelEst"_s, u"#c0c0c0"_s },
+                                         { u"LabelTxt"_s, u"#000000"_s } })
+                              << emptyColours;
+    QTest::newRow("names in other case") << QByteArray("[dados]\r\nServidor=" + enc(u"x"_s)
+        + "\r\n[Pdv]\r\nimpmodelo=3\r\n[cores]\r\nestrutura=0\r\n"
+          "texto=$FFFFFF\r\n") << QByteArray("[Dados]\r\nbanco=" + enc(u"B"_s) + "\r\n")
+                                         << with(emptiedStates(),
+                                                { { u"edServer"_s, u"x"_s }, { u"cbxImpAcbr"_s, u"3:ppEscDaruma"_s },
+                                                    { u"EditCorEst"_s, u"0"_s }, { u"EditCorTextos"_s, u"$FFFFFF"_s },
+                                                    { u"PanelEst"_s, u"#000000"_s }, { u"LabelTxt"_s, u"#ffffff"_s },
+                                                    { u"edBD"_s, u"B"_s } })
+                                         << QStringList();
 
     struct IndexCase {
         const char *name;
@@ -396,41 +395,40 @@ void TestConfigTables::load_data()
         QString control, expected;
     };
     const IndexCase indexCases[] = {
-        {"index -1", "IMPMODELO", "-1", u"cbxImpAcbr"_s, u"-1:"_s},
-        {"index last", "IMPMODELO", "13", u"cbxImpAcbr"_s, u"13:ppExterno"_s},
-        {"index past the end", "IMPMODELO", "14", u"cbxImpAcbr"_s, u"-1:"_s},
-        {"index in hex", "IMPMODELO", "$C", u"cbxImpAcbr"_s, u"12:ppEscSunmi"_s},
-        {"index with blanks", "IMPMODELO", "  4", u"cbxImpAcbr"_s, u"4:ppEscVox"_s},
-        {"index not a number", "IMPMODELO", "Epson", u"cbxImpAcbr"_s, u"0:ppTexto"_s},
-        {"index empty", "IMPMODELO", "", u"cbxImpAcbr"_s, u"0:ppTexto"_s},
-        {"editable index past the end", "TIPOIMP", "3", u"cbxTipoImp"_s, u"-1:"_s},
-        {"editable index negative", "TIPOIMP", "-7", u"cbxTipoImp"_s, u"-1:"_s},
-        {"editable index not a number", "TIPOIMP", "REDUZIDA", u"cbxTipoImp"_s, u"0:NORMAL"_s},
-        {"check box lower case", "IMPLOGO", "s", u"chkImpLogo"_s, u"N"_s},
-        {"check box SIM", "IMPLOGO", "SIM", u"chkImpLogo"_s, u"N"_s},
-        {"check box empty", "IMPLOGO", "", u"chkImpLogo"_s, u"N"_s},
-        {"enciphered empty", "SERVIDOR", "", u"edServer"_s, QString()},
-        {"enciphered lower-case hex", "API_U", enc(u"caixa"_s).toLower(), u"edUserNameBD"_s, u"caixa"_s},
+        { "index -1", "IMPMODELO", "-1", u"cbxImpAcbr"_s, u"-1:"_s },
+        { "index last", "IMPMODELO", "13", u"cbxImpAcbr"_s, u"13:ppExterno"_s },
+        { "index past the end", "IMPMODELO", "14", u"cbxImpAcbr"_s, u"-1:"_s },
+        { "index in hex", "IMPMODELO", "$C", u"cbxImpAcbr"_s, u"12:ppEscSunmi"_s },
+        { "index with blanks", "IMPMODELO", "  4", u"cbxImpAcbr"_s, u"4:ppEscVox"_s },
+        { "index not a number", "IMPMODELO", "Epson", u"cbxImpAcbr"_s, u"0:ppTexto"_s },
+        { "index empty", "IMPMODELO", "", u"cbxImpAcbr"_s, u"0:ppTexto"_s },
+        { "editable index past the end", "TIPOIMP", "3", u"cbxTipoImp"_s, u"-1:"_s },
+        { "editable index negative", "TIPOIMP", "-7", u"cbxTipoImp"_s, u"-1:"_s },
+        { "editable index not a number", "TIPOIMP", "REDUZIDA", u"cbxTipoImp"_s, u"0:NORMAL"_s },
+        { "check box lower case", "IMPLOGO", "s", u"chkImpLogo"_s, u"N"_s },
+        { "check box SIM", "IMPLOGO", "SIM", u"chkImpLogo"_s, u"N"_s },
+        { "check box empty", "IMPLOGO", "", u"chkImpLogo"_s, u"N"_s },
+        { "enciphered empty", "SERVIDOR", "", u"edServer"_s, QString() },
+        { "enciphered lower-case hex", "API_U", enc(u"caixa"_s).toLower(), u"edUserNameBD"_s, u"caixa"_s },
     };
     for (const IndexCase &c : indexCases) {
-        QTest::newRow(c.name) << withValue(geral, c.key, c.value) << config << with(full, {{c.control, c.expected}})
+        QTest::newRow(c.name) << withValue(geral, c.key, c.value) << config << with(full, { { c.control, c.expected } })
                               << QStringList();
     }
 
     // A value that cannot be converted keeps the field's design content,
     // is named in the message, and every other key still loads.
     QTest::newRow("undecipherable API user")
-        << withValue(geral, "API_U", "ZZ01") << config << with(full, {{u"edUserNameBD"_s, u"sa"_s}})
-        << QStringList{u"O campo \"Usuário\" da página \"API\" (ConfigGeral.ini, [DADOS] API_U)"_s,
-                       u"'$ZZ' is not a valid integer value"_s};
+        << withValue(geral, "API_U", "ZZ01") << config << with(full, { { u"edUserNameBD"_s, u"sa"_s } })
+        << QStringList{ u"O campo \"Usuário\" da página \"API\" (ConfigGeral.ini, [DADOS] API_U)"_s,
+               u"'$ZZ' is not a valid integer value"_s };
     QTest::newRow("enciphered value too short")
-        << geral << withValue(config, "SENHA", "7") << with(full, {{u"EditSenhaDB"_s, DefaultPassword}})
-        << QStringList{u"\"Senha\" da página \"Data Base\""_s, u"'$' is not a valid integer value"_s};
-    QTest::newRow("colour not a number")
-        << withValue(geral, "ESTRUTURA", "vermelho") << config
-        << with(full, {{u"EditCorEst"_s, u"vermelho"_s}, {u"PanelEst"_s, u"#c0c0c0"_s}})
-        << QStringList{u"A prévia da cor do campo \"Estruturas\" da página \"PDV\""_s,
-                       u"'vermelho' is not a valid integer value"_s};
+        << geral << withValue(config, "SENHA", "7") << with(full, { { u"EditSenhaDB"_s, DefaultPassword } })
+        << QStringList{ u"\"Senha\" da página \"Data Base\""_s, u"'$' is not a valid integer value"_s };
+    QTest::newRow("colour not a number") << withValue(geral, "ESTRUTURA",
+        "vermelho") << config << with(full, { { u"EditCorEst"_s, u"vermelho"_s }, { u"PanelEst"_s, u"#c0c0c0"_s } })
+                                         << QStringList{ u"A prévia da cor do campo \"Estruturas\" da página \"PDV\""_s,
+                                                u"'vermelho' is not a valid integer value"_s };
 }
 
 void TestConfigTables::load()
@@ -489,7 +487,7 @@ void TestConfigTables::loadDoesNotStopAtABadValue()
     QVERIFY2(lines[0].startsWith(u"O campo \"Servidor\" da página \"API\""), qPrintable(lines[0]));
     QVERIFY2(lines[1].startsWith(u"A prévia da cor do campo \"Txt das Estruturas\""), qPrintable(lines[1]));
     QVERIFY2(lines[2].startsWith(u"O campo \"Nome Banco\" da página \"Data Base\" (Config.ini, [DADOS] BANCO)"),
-             qPrintable(lines[2]));
+        qPrintable(lines[2]));
     QCOMPARE(form.state(u"edServer"_s), QString());
     QCOMPARE(form.state(u"edPortaBD"_s), u"8080"_s);
     QCOMPARE(form.state(u"PanelEst"_s), u"#ff0000"_s);
@@ -529,18 +527,18 @@ void TestConfigTables::save_data()
 
     QString geral = designConfigGeral();
     for (const char *key :
-         {"IMPCORTAP", "IMPLOGO", "IMPGENERICA", "ENCABAST", "NAOFISCAL", "AUTOPOSTO", "ATACADO", "ENCTOTBRUTO"})
+        { "IMPCORTAP", "IMPLOGO", "IMPGENERICA", "ENCABAST", "NAOFISCAL", "AUTOPOSTO", "ATACADO", "ENCTOTBRUTO" })
         geral.replace(QString::fromLatin1(key) + u"=N"_s, QString::fromLatin1(key) + u"=S"_s);
     geral.replace(u"IMPMODELO=-1"_s, u"IMPMODELO=13"_s);
     geral.replace(u"TIPOIMP=0"_s, u"TIPOIMP=1"_s);
     geral.replace(u"SERVIDOR=\n"_s, u"SERVIDOR={C:Servidor São João}\n"_s);
     geral.replace(u"ESTRUTURA=\n"_s, u"ESTRUTURA=$000000FF\n"_s);
     geral.replace(u"LOGO=\n"_s, u"LOGO=C:\\Logos\\Padaria São João.png\n"_s);
-    States everything{{u"edServer"_s, u"Servidor São João"_s}, {u"cbxImpAcbr"_s, u"13"_s},
-                      {u"cbxTipoImp"_s, u"REDUZIDA"_s}, {u"EditCorEst"_s, u"$000000FF"_s},
-                      {u"EditLogo"_s, u"C:\\Logos\\Padaria São João.png"_s}};
-    for (const char *box : {"chkCortarPapel", "chkImpLogo", "chkImpGenerica", "chkEncAbast", "chkNaoFiscal",
-                            "chkAutoPosto", "chkAtacado", "chkEncTotBruto"})
+    States everything{ { u"edServer"_s, u"Servidor São João"_s }, { u"cbxImpAcbr"_s, u"13"_s },
+        { u"cbxTipoImp"_s, u"REDUZIDA"_s }, { u"EditCorEst"_s, u"$000000FF"_s },
+        { u"EditLogo"_s, u"C:\\Logos\\Padaria São João.png"_s } };
+    for (const char *box : { "chkCortarPapel", "chkImpLogo", "chkImpGenerica", "chkEncAbast", "chkNaoFiscal",
+             "chkAutoPosto", "chkAtacado", "chkEncTotBruto" })
         everything[QString::fromLatin1(box)] = u"S"_s;
     QTest::newRow("every box checked, typed list text, accents")
         << QByteArray() << QByteArray() << everything << geral << designConfig();
@@ -549,7 +547,7 @@ void TestConfigTables::save_data()
     QString typed = designConfigGeral();
     typed.replace(u"TIPOIMP=0"_s, u"TIPOIMP=-1"_s);
     QTest::newRow("editable list with text of no item")
-        << QByteArray() << QByteArray() << States{{u"cbxTipoImp"_s, u"Reduzida"_s}} << typed << designConfig();
+        << QByteArray() << QByteArray() << States{ { u"cbxTipoImp"_s, u"Reduzida"_s } } << typed << designConfig();
 
     // Lines the editor does not write stay as they are; keys keep the
     // spelling the file gives them; new keys go at the end of their section.
@@ -596,7 +594,7 @@ void TestConfigTables::save_data()
     const QString foreignConfigAfter = u"[DADOS]\nsenha={C:%1}\nTIMEOUT=30\nSERVIDOR=\nBANCO=\nPORTA={C:1433}\n"
                                        "USUARIO={C:sa}\n[LOG]\nNIVEL=2\n"_s.arg(DefaultPassword);
     QTest::newRow("existing files keep what the editor does not write")
-        << foreignGeral << foreignConfig << States{{u"edServer"_s, u"srv"_s}} << foreignGeralAfter
+        << foreignGeral << foreignConfig << States{ { u"edServer"_s, u"srv"_s } } << foreignGeralAfter
         << foreignConfigAfter;
 }
 
@@ -639,8 +637,8 @@ void TestConfigTables::saveRefusesWhatCannotBeStored_data()
     QTest::newRow("a plain value longer than the file reads back")
         << u"EditPortaAcbr"_s << QString(2048, u'x') << u"o campo \"Porta\" da página \"PDV\""_s << u"2047"_s;
     QTest::newRow("a character Windows-1252 has not")
-        << u"EditLogoEst"_s << u"C:\\logo\u4E2D.png"_s
-        << u"o campo \"Logo Estabelecimento\" da página \"PDV\""_s << u"Windows-1252"_s;
+        << u"EditLogoEst"_s << u"C:\\logo\u4E2D.png"_s << u"o campo \"Logo Estabelecimento\" da página \"PDV\""_s
+        << u"Windows-1252"_s;
     QTest::newRow("refused in Config.ini: ConfigGeral.ini is not written either")
         << u"EditSenhaDB"_s << u"senha€"_s << u"o campo \"Senha\" da página \"Data Base\""_s << u"cifra"_s;
 }
@@ -712,33 +710,33 @@ void TestConfigTables::saveThenLoadKeepsEveryControl()
     // Every control away from its design content, with the characters an
     // INI line treats specially.
     const States values{
-        {u"edServer"_s, u"api=velmo;[1]"_s},
-        {u"edPortaBD"_s, u"8443"_s},
-        {u"edUserNameBD"_s, u"operação"_s},
-        {u"edPasswordBD"_s, u"p\"a's#s"_s},
-        {u"cbxImpAcbr"_s, u"7"_s},
-        {u"cbxTipoImp"_s, u"ESCPOS"_s},
-        {u"EditPortaAcbr"_s, u"\\\\servidor\\impressora"_s},
-        {u"EditMargemImp"_s, u"1,25"_s},
-        {u"EditEspacoLinha"_s, u"40"_s},
-        {u"EditEspacoCupom"_s, u"0"_s},
-        {u"chkCortarPapel"_s, u"N"_s},
-        {u"chkImpLogo"_s, u"S"_s},
-        {u"chkImpGenerica"_s, u"S"_s},
-        {u"chkEncAbast"_s, u"S"_s},
-        {u"chkNaoFiscal"_s, u"S"_s},
-        {u"chkAutoPosto"_s, u"S"_s},
-        {u"chkAtacado"_s, u"S"_s},
-        {u"chkEncTotBruto"_s, u"S"_s},
-        {u"EditCorEst"_s, u"$00563412"_s},
-        {u"EditCorTextos"_s, u"255"_s},
-        {u"EditLogo"_s, u"/home/caixa/logo [1].png"_s},
-        {u"EditLogoEst"_s, u"C:\\Loja\\Açaí.png"_s},
-        {u"editServerDB"_s, u"10.0.0.5\\SQLEXPRESS"_s},
-        {u"edBD"_s, u"VELMO_PRODUÇÃO"_s},
-        {u"EditPortaDB"_s, u"1435"_s},
-        {u"EditUserDB"_s, u"dono"_s},
-        {u"EditSenhaDB"_s, QString(200, u'k')},
+        { u"edServer"_s, u"api=velmo;[1]"_s },
+        { u"edPortaBD"_s, u"8443"_s },
+        { u"edUserNameBD"_s, u"operação"_s },
+        { u"edPasswordBD"_s, u"p\"a's#s"_s },
+        { u"cbxImpAcbr"_s, u"7"_s },
+        { u"cbxTipoImp"_s, u"ESCPOS"_s },
+        { u"EditPortaAcbr"_s, u"\\\\servidor\\impressora"_s },
+        { u"EditMargemImp"_s, u"1,25"_s },
+        { u"EditEspacoLinha"_s, u"40"_s },
+        { u"EditEspacoCupom"_s, u"0"_s },
+        { u"chkCortarPapel"_s, u"N"_s },
+        { u"chkImpLogo"_s, u"S"_s },
+        { u"chkImpGenerica"_s, u"S"_s },
+        { u"chkEncAbast"_s, u"S"_s },
+        { u"chkNaoFiscal"_s, u"S"_s },
+        { u"chkAutoPosto"_s, u"S"_s },
+        { u"chkAtacado"_s, u"S"_s },
+        { u"chkEncTotBruto"_s, u"S"_s },
+        { u"EditCorEst"_s, u"$00563412"_s },
+        { u"EditCorTextos"_s, u"255"_s },
+        { u"EditLogo"_s, u"/home/caixa/logo [1].png"_s },
+        { u"EditLogoEst"_s, u"C:\\Loja\\Açaí.png"_s },
+        { u"editServerDB"_s, u"10.0.0.5\\SQLEXPRESS"_s },
+        { u"edBD"_s, u"VELMO_PRODUÇÃO"_s },
+        { u"EditPortaDB"_s, u"1435"_s },
+        { u"EditUserDB"_s, u"dono"_s },
+        { u"EditSenhaDB"_s, QString(200, u'k') },
     };
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -750,7 +748,7 @@ void TestConfigTables::saveThenLoadKeepsEveryControl()
     FakeForm read;
     ConfigTables::load(&read, dir.path());
     // A list comes back with the item selected that its text named.
-    const States lists{{u"cbxImpAcbr"_s, u"7:ppCustomPos"_s}, {u"cbxTipoImp"_s, u"2:ESCPOS"_s}};
+    const States lists{ { u"cbxImpAcbr"_s, u"7:ppCustomPos"_s }, { u"cbxTipoImp"_s, u"2:ESCPOS"_s } };
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const QString expected = lists.value(it.key(), written.state(it.key()));
         QCOMPARE(read.state(it.key()) + u" ("_s + it.key() + u')', expected + u" ("_s + it.key() + u')');

@@ -53,8 +53,7 @@ using Step = std::function<void(QWidget *modal, QList<Seen> &seen)>;
 // Answers the modal windows that open from now on, one step per window, in
 // order. A window no step expects is noted and closed, so a fault cannot hang
 // the test in a modal loop.
-class ModalScript final : public QObject
-{
+class ModalScript final : public QObject {
 public:
     explicit ModalScript(QList<Step> steps)
         : m_steps(std::move(steps))
@@ -74,7 +73,7 @@ private:
             return;
         m_last = modal;
         if (m_next >= m_steps.size()) {
-            seen << Seen{u"unexpected "_s + QString::fromLatin1(modal->metaObject()->className()), {}, {}, {}};
+            seen << Seen{ u"unexpected "_s + QString::fromLatin1(modal->metaObject()->className()), {}, {}, {} };
             modal->close();
             return;
         }
@@ -99,12 +98,12 @@ Step message(const QString &caption)
     return [caption](QWidget *modal, QList<Seen> &seen) {
         auto *form = qobject_cast<TFormMensagem *>(modal);
         if (!form || form->objectName() != u"FormMensagem") {
-            seen << Seen{QString::fromLatin1(modal->metaObject()->className()), {}, {}, {}};
+            seen << Seen{ QString::fromLatin1(modal->metaObject()->className()), {}, {}, {} };
             modal->close();
             return;
         }
-        Seen s{u"FormMensagem"_s, form->findChild<QLabel *>(u"LabelTitulo"_s)->text(),
-               form->findChild<QPlainTextEdit *>(u"MemoMensagem"_s)->toPlainText(), {}};
+        Seen s{ u"FormMensagem"_s, form->findChild<QLabel *>(u"LabelTitulo"_s)->text(),
+            form->findChild<QPlainTextEdit *>(u"MemoMensagem"_s)->toPlainText(), {} };
         QList<TGlowButton *> buttons = form->findChildren<TGlowButton *>();
         std::sort(buttons.begin(), buttons.end(), [](auto *a, auto *b) { return a->Tag() < b->Tag(); });
         TGlowButton *pressed = nullptr;
@@ -126,11 +125,11 @@ Step errorBox()
     return [](QWidget *modal, QList<Seen> &seen) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         if (!box || box->objectName() != u"ErrorBox") {
-            seen << Seen{QString::fromLatin1(modal->metaObject()->className()), {}, {}, {}};
+            seen << Seen{ QString::fromLatin1(modal->metaObject()->className()), {}, {}, {} };
             modal->close();
             return;
         }
-        seen << Seen{u"ErrorBox"_s, box->windowTitle(), box->text(), {box->button(QMessageBox::Ok)->text()}};
+        seen << Seen{ u"ErrorBox"_s, box->windowTitle(), box->text(), { box->button(QMessageBox::Ok)->text() } };
         box->button(QMessageBox::Ok)->click();
     };
 }
@@ -140,7 +139,7 @@ Step password(const QString &typed)
 {
     return [typed](QWidget *modal, QList<Seen> &seen) {
         auto *dialog = qobject_cast<TFormSenha *>(modal);
-        seen << Seen{dialog ? u"FormSenha"_s : QString::fromLatin1(modal->metaObject()->className()), {}, {}, {}};
+        seen << Seen{ dialog ? u"FormSenha"_s : QString::fromLatin1(modal->metaObject()->className()), {}, {}, {} };
         if (!dialog) {
             modal->close();
             return;
@@ -160,7 +159,7 @@ Step colour(bool confirm)
 {
     return [confirm](QWidget *modal, QList<Seen> &seen) {
         auto *dialog = qobject_cast<TFormCor *>(modal);
-        seen << Seen{dialog ? u"FormCor"_s : QString::fromLatin1(modal->metaObject()->className()), {}, {}, {}};
+        seen << Seen{ dialog ? u"FormCor"_s : QString::fromLatin1(modal->metaObject()->className()), {}, {}, {} };
         if (!dialog) {
             modal->close();
             return;
@@ -205,8 +204,7 @@ QString messages(const QList<Seen> &seen)
 
 } // namespace
 
-class TestFormPrincipalAcoes : public QObject
-{
+class TestFormPrincipalAcoes : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -260,7 +258,7 @@ void TestFormPrincipalAcoes::cleanup()
 
 bool TestFormPrincipalAcoes::openInUse(TFormPrincipal &window)
 {
-    ModalScript script({password(DayPassword)});
+    ModalScript script({ password(DayPassword) });
     window.show();
     if (!QTest::qWaitFor([&] { return script.done(); }))
         return false;
@@ -307,7 +305,7 @@ void TestFormPrincipalAcoes::startUp()
     if (!errorBoxText.isEmpty()) {
         QCOMPARE(script.seen.first().kind, u"ErrorBox"_s);
         QVERIFY2(script.seen.first().text.contains(errorBoxText), qPrintable(script.seen.first().text));
-        QCOMPARE(script.seen.first().buttons, QStringList{u"OK"_s});
+        QCOMPARE(script.seen.first().buttons, QStringList{ u"OK"_s });
     }
     QCOMPARE(script.seen.last().kind, u"FormSenha"_s);
     QCOMPARE(script.seen.last().text, QString());
@@ -349,7 +347,7 @@ void TestFormPrincipalAcoes::save()
     window.EditPortaAcbr->setText(u"COM4"_s);
     window.chkAtacado->setChecked(true);
 
-    ModalScript script({message(u"OK"_s)});
+    ModalScript script({ message(u"OK"_s) });
     if (byKey) {
         window.edServer->setFocus();
         QTest::keyClick(window.edServer, Qt::Key_S, Qt::ControlModifier);
@@ -363,7 +361,7 @@ void TestFormPrincipalAcoes::save()
     QCOMPARE(script.seen[0].kind, u"FormMensagem"_s);
     QCOMPARE(script.seen[0].title, u"Aviso"_s);
     QCOMPARE(script.seen[0].text, u"Configuração Salva Com Sucesso, o Programa Será Fechado"_s);
-    QCOMPARE(script.seen[0].buttons, QStringList{u"OK"_s});
+    QCOMPARE(script.seen[0].buttons, QStringList{ u"OK"_s });
     const QByteArray geral = readFile(path(u"ConfigGeral.ini"_s));
     QVERIFY2(geral.contains("\r\nIMPPORTA=COM4\r\n"), geral.constData());
     QVERIFY2(geral.contains("\r\nATACADO=S\r\n"), geral.constData());
@@ -381,25 +379,26 @@ void TestFormPrincipalAcoes::failedSaveKeepsTheWindowAndCanBeRepeated()
     window.EditPortaAcbr->setText(u"COM5"_s);
 
     {
-        ModalScript script({message(u"OK"_s)});
+        ModalScript script({ message(u"OK"_s) });
         window.Ac_Salvar->trigger();
         QTRY_VERIFY(script.done());
         QCOMPARE(script.seen.size(), 1);
         QCOMPARE(script.seen[0].title, u"Aviso"_s);
-        QCOMPARE(script.seen[0].text, u"Não Foi Possível Gravar a Configuração: Unable to write to "_s
-                                          + QDir(m_dir->path()).filePath(u"ConfigGeral.ini"_s));
-        QCOMPARE(script.seen[0].buttons, QStringList{u"OK"_s});
+        QCOMPARE(script.seen[0].text,
+            u"Não Foi Possível Gravar a Configuração: Unable to write to "_s
+                + QDir(m_dir->path()).filePath(u"ConfigGeral.ini"_s));
+        QCOMPARE(script.seen[0].buttons, QStringList{ u"OK"_s });
     }
     QVERIFY(window.isVisible());
     QCOMPARE(window.EditPortaAcbr->text(), u"COM5"_s);
     QCOMPARE(readFile(path(u"Config.ini"_s)), ConfigFile);
 
     QVERIFY(QDir(m_dir->path()).rmdir(u"ConfigGeral.ini"_s));
-    ModalScript script({message(u"OK"_s)});
+    ModalScript script({ message(u"OK"_s) });
     window.Ac_Salvar->trigger();
     QTRY_VERIFY(script.done());
-    QCOMPARE(messages(script.seen),
-             u"FormMensagem [Aviso] Configuração Salva Com Sucesso, o Programa Será Fechado {OK}"_s);
+    QCOMPARE(
+        messages(script.seen), u"FormMensagem [Aviso] Configuração Salva Com Sucesso, o Programa Será Fechado {OK}"_s);
     QTRY_VERIFY(!window.isVisible());
     QVERIFY(readFile(path(u"ConfigGeral.ini"_s)).contains("\r\nIMPPORTA=COM5\r\n"));
 }
@@ -411,13 +410,13 @@ void TestFormPrincipalAcoes::refusedValueWritesNothing()
     window.EditPortaAcbr->setText(u"COM6"_s);
     window.EditSenhaDB->setText(u"preço €5"_s);
 
-    ModalScript script({message(u"OK"_s)});
+    ModalScript script({ message(u"OK"_s) });
     window.Ac_Salvar->trigger();
     QTRY_VERIFY(script.done());
     QCOMPARE(script.seen.size(), 1);
     QVERIFY2(script.seen[0].text.startsWith(
                  u"Não Foi Possível Gravar a Configuração: o campo \"Senha\" da página \"Data Base\" "_s),
-             qPrintable(script.seen[0].text));
+        qPrintable(script.seen[0].text));
     QVERIFY(window.isVisible());
     QCOMPARE(readFile(path(u"ConfigGeral.ini"_s)), GeralFile);
     QCOMPARE(readFile(path(u"Config.ini"_s)), ConfigFile);
@@ -429,16 +428,16 @@ void TestFormPrincipalAcoes::noSecondSaveWhileOneRuns()
     QVERIFY(openInUse(window));
     bool secondReturned = false;
     // While the first save shows its message, a second one is asked for.
-    ModalScript script({[&](QWidget *modal, QList<Seen> &seen) {
+    ModalScript script({ [&](QWidget *modal, QList<Seen> &seen) {
         window.Ac_SalvarExecute();
         secondReturned = true;
         message(u"OK"_s)(modal, seen);
-    }});
+    } });
     window.Ac_Salvar->trigger();
     QTRY_VERIFY(script.done());
     QVERIFY(secondReturned);
-    QCOMPARE(messages(script.seen),
-             u"FormMensagem [Aviso] Configuração Salva Com Sucesso, o Programa Será Fechado {OK}"_s);
+    QCOMPARE(
+        messages(script.seen), u"FormMensagem [Aviso] Configuração Salva Com Sucesso, o Programa Será Fechado {OK}"_s);
     QTRY_VERIFY(!window.isVisible());
 }
 
@@ -454,6 +453,8 @@ void TestFormPrincipalAcoes::cancel_data()
     QTest::newRow("X, SIM") << u"btnFechar"_s << u"SIM"_s << true;
     QTest::newRow("X, NÃO") << u"btnFechar"_s << u"NÃO"_s << false;
     QTest::newRow("X, question closed") << u"btnFechar"_s << QString() << false;
+    // Closed by the system (the task bar, the window manager): no question, nothing written.
+    QTest::newRow("closed by the system") << QString() << QString() << true;
 }
 
 void TestFormPrincipalAcoes::cancel()
@@ -465,13 +466,20 @@ void TestFormPrincipalAcoes::cancel()
     TFormPrincipal window(m_dir->path(), [] { return Day; });
     QVERIFY(openInUse(window));
     window.EditPortaAcbr->setText(u"COM8"_s);
-    auto *button = window.findChild<QToolButton *>(control);
-    QVERIFY2(button, qPrintable(control));
 
-    ModalScript script({message(answer)});
-    QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_VERIFY(script.done());
-    QCOMPARE(messages(script.seen), u"FormMensagem [Pergunta] Deseja Cancelar Alterações e Sair? {SIM|NÃO}"_s);
+    if (control.isEmpty()) {
+        ModalScript script({});
+        QVERIFY(window.close());
+        QCoreApplication::processEvents();
+        QCOMPARE(messages(script.seen), QString());
+    } else {
+        auto *button = window.findChild<QToolButton *>(control);
+        QVERIFY2(button, qPrintable(control));
+        ModalScript script({ message(answer) });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(script.done());
+        QCOMPARE(messages(script.seen), u"FormMensagem [Pergunta] Deseja Cancelar Alterações e Sair? {SIM|NÃO}"_s);
+    }
     if (closes)
         QTRY_VERIFY(!window.isVisible());
     else
@@ -514,7 +522,7 @@ void TestFormPrincipalAcoes::colourButtons()
     QVERIFY2(edit, qPrintable(field));
     const QString before = edit->text();
 
-    ModalScript script({colour(confirm)});
+    ModalScript script({ colour(confirm) });
     QTest::mouseClick(window.findChild<QToolButton *>(button), Qt::LeftButton);
     QTRY_VERIFY(script.done());
     QCOMPARE(messages(script.seen), u"FormCor []  {}"_s);
@@ -530,8 +538,7 @@ void TestFormPrincipalAcoes::logoButtons_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("chosen"); // empty: cancelled
 
-    QTest::newRow("software house logo chosen")
-        << u"SpeedButton3"_s << u"EditLogo"_s << u"/srv/logos/velmo logo.png"_s;
+    QTest::newRow("software house logo chosen") << u"SpeedButton3"_s << u"EditLogo"_s << u"/srv/logos/velmo logo.png"_s;
     QTest::newRow("software house logo cancelled") << u"SpeedButton3"_s << u"EditLogo"_s << QString();
     QTest::newRow("shop logo of another type") << u"SpeedButton1"_s << u"EditLogoEst"_s << u"/srv/loja.bmp"_s;
     QTest::newRow("shop logo cancelled") << u"SpeedButton1"_s << u"EditLogoEst"_s << QString();
@@ -554,8 +561,7 @@ void TestFormPrincipalAcoes::logoButtons()
         ++shown;
         [&] {
             QCOMPARE(dialog.windowTitle(), u"Selecione a Imagem"_s);
-            QCOMPARE(dialog.nameFilters(),
-                     (QStringList{u"Arquivos PNG (*.png)"_s, u"Todos os Arquivos (*.*)"_s}));
+            QCOMPARE(dialog.nameFilters(), (QStringList{ u"Arquivos PNG (*.png)"_s, u"Todos os Arquivos (*.*)"_s }));
             QCOMPARE(dialog.selectedNameFilter(), u"Arquivos PNG (*.png)"_s);
             QCOMPARE(dialog.defaultSuffix(), u"png"_s);
             QCOMPARE(dialog.directory().absolutePath(), QDir(QCoreApplication::applicationDirPath()).absolutePath());
