@@ -21,8 +21,7 @@ namespace {
 const QString WrongText = QStringLiteral("A Senha Está Incorreta Favor Corrigir ou Contactar o Suporte");
 const QString BlankText = QStringLiteral("Favor Preencher a Senha");
 
-struct Message
-{
+struct Message {
     QString objectName;
     QString title;
     QString text;
@@ -34,8 +33,7 @@ struct Message
 // Answers every message window that becomes the active modal widget by
 // pressing its first button, and keeps what it showed. Any other modal window
 // but the password dialog is recorded and closed, so a fault cannot hang the run.
-class MessageWatcher : public QObject
-{
+class MessageWatcher : public QObject {
 public:
     MessageWatcher()
     {
@@ -63,7 +61,7 @@ private:
             message.title = title->text();
         if (auto *memo = modal->findChild<QPlainTextEdit *>(QStringLiteral("MemoMensagem")))
             message.text = memo->toPlainText();
-        for (const char *name : {"imgErro", "imgAviso"}) {
+        for (const char *name : { "imgErro", "imgAviso" }) {
             auto *picture = modal->findChild<QWidget *>(QString::fromLatin1(name));
             const bool shown = picture && picture->isVisibleTo(modal);
             (qstrcmp(name, "imgErro") == 0 ? message.errorPicture : message.noticePicture) = shown;
@@ -85,8 +83,7 @@ private:
 
 // One password dialog on a date the test controls, with a count of the
 // password checks (each check reads the date once).
-struct Session
-{
+struct Session {
     explicit Session(QDate day)
         : date(day)
     {
@@ -94,10 +91,10 @@ struct Session
 
     QDate date;
     int checks = 0;
-    TFormSenha dialog { nullptr, [this] {
-                           ++checks;
-                           return date;
-                       } };
+    TFormSenha dialog{ nullptr, [this] {
+                          ++checks;
+                          return date;
+                      } };
     MessageWatcher messages;
     QLineEdit *edit = nullptr;
     QPushButton *ok = nullptr;
@@ -127,7 +124,7 @@ void verifyMessage(const Message &message, const QString &title, const QString &
     QCOMPARE(message.objectName, QStringLiteral("FormMensagem"));
     QCOMPARE(message.title, title);
     QCOMPARE(message.text, text);
-    QCOMPARE(message.buttons, QStringList { QStringLiteral("OK") });
+    QCOMPARE(message.buttons, QStringList{ QStringLiteral("OK") });
     QCOMPARE(message.errorPicture, error);
     QCOMPARE(message.noticePicture, !error);
 }
