@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +27,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Set while a save runs, from the first key to the closing of its message.
+// Set while a save runs, up to the closing of its message: a second "Salvar"
+// meanwhile must not write the files again or stack a second message.
 bool saving = false;
 
 void chooseLogo(TFormPrincipal &form, QLineEdit *target)
