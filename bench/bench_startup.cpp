@@ -5,7 +5,9 @@
 //
 // The time runs from just before the process is started to the moment it
 // hands the X server its first window-sized frame; the preloaded probe notes
-// that moment and the peak resident memory, then ends the process.
+// that moment, the CPU time spent until then and the peak resident memory,
+// then ends the process. The CPU time is printed too: on a busy machine it
+// varies far less than the elapsed time.
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,6 +30,7 @@ constexpr double MemoryGoalMiB = 15.0;
 struct Sample
 {
     double ms;
+    double cpuMs;
     double peakMiB;
 };
 
@@ -65,9 +68,10 @@ std::optional<Sample> runOnce(const QString &program, const QString &workDir)
         return std::nullopt;
     }
     const QList<QByteArray> fields = file.readAll().trimmed().split(' ');
-    if (fields.size() != 2)
+    if (fields.size() != 3)
         return std::nullopt;
-    return Sample{double(fields.at(0).toLongLong() - start) / 1e6, fields.at(1).toDouble() / 1024.0};
+    return Sample{double(fields.at(0).toLongLong() - start) / 1e6, double(fields.at(2).toLongLong()) / 1e6,
+                  fields.at(1).toDouble() / 1024.0};
 }
 
 double median(std::vector<double> values)
@@ -79,19 +83,22 @@ double median(std::vector<double> values)
 
 struct Summary
 {
-    double medianMs, meanMs, minMs, maxMs, peakMiB;
+    double medianMs, meanMs, minMs, maxMs, cpuMs, peakMiB;
 };
 
 Summary summarise(const std::vector<Sample> &samples)
 {
     std::vector<double> ms;
+    std::vector<double> cpu;
     std::vector<double> mem;
     for (const Sample &s : samples) {
         ms.push_back(s.ms);
+        cpu.push_back(s.cpuMs);
         mem.push_back(s.peakMiB);
     }
-    return {median(ms), std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size()),
-            *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()), median(mem)};
+    return {median(ms),  std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size()),
+            *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()),
+            median(cpu), median(mem)};
 }
 
 } // namespace
@@ -122,15 +129,16 @@ int main(int argc, char *argv[])
     const Summary base = summarise(samples[0]);
     const Summary velmo = summarise(samples[1]);
     std::printf("Start-up to first paint, %d runs each (after one warm-up run)\n", Runs);
-    std::printf("%-20s %10s %10s %10s %10s %12s\n", "", "median ms", "mean ms", "min ms", "max ms", "peak MiB");
-    std::printf("%-20s %10.1f %10.1f %10.1f %10.1f %12.1f\n", "baseline (empty)", base.medianMs, base.meanMs,
-                base.minMs, base.maxMs, base.peakMiB);
-    std::printf("%-20s %10.1f %10.1f %10.1f %10.1f %12.1f\n", "VelmoConfigurador", velmo.medianMs, velmo.meanMs,
-                velmo.minMs, velmo.maxMs, velmo.peakMiB);
+    std::printf("%-20s %10s %10s %10s %10s %12s %10s\n", "", "median ms", "mean ms", "min ms", "max ms",
+                "CPU ms (med)", "peak MiB");
+    for (const auto &[name, s] : {std::pair{"baseline (empty)", base}, std::pair{"VelmoConfigurador", velmo}})
+        std::printf("%-20s %10.1f %10.1f %10.1f %10.1f %12.1f %10.1f\n", name, s.medianMs, s.meanMs, s.minMs,
+                    s.maxMs, s.cpuMs, s.peakMiB);
     const double ratio = velmo.medianMs / base.medianMs;
     const double extra = velmo.peakMiB - base.peakMiB;
     std::printf("time ratio (medians): %.2f (goal <= %.1f: %s)\n", ratio, TimeRatioGoal,
                 ratio <= TimeRatioGoal ? "met" : "MISSED");
+    std::printf("CPU time ratio (medians): %.2f\n", velmo.cpuMs / base.cpuMs);
     std::printf("peak memory over baseline: %+.1f MiB (goal <= %.0f MiB: %s)\n", extra, MemoryGoalMiB,
                 extra <= MemoryGoalMiB ? "met" : "MISSED");
     return 0;

@@ -1,7 +1,8 @@
 // Preloaded into the program under measurement (LD_PRELOAD). The first time
 // the program hands the X server a window-sized frame, the probe notes the
-// monotonic clock and the peak resident memory into the file named by
-// VELMO_PROBE_OUT and ends the process: that is the first paint.
+// monotonic clock, the process's CPU time and its peak resident memory into
+// the file named by
+// VELMO_PROBE_OUT, and ends the process: that is the first paint.
 //
 // Qt's X11 backing store puts its frames with one of these xcb requests; the
 // probe passes each call on unchanged.
@@ -75,9 +76,12 @@ void noteFirstPaint(xcb_connection_t *c, int width, int height)
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const long long ns = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    const long long cpuNs = static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec;
     if (const char *path = std::getenv("VELMO_PROBE_OUT")) {
-        char text[96];
-        const int n = std::snprintf(text, sizeof text, "%lld %ld\n", ns, peakResidentKiB());
+        char text[128];
+        const int n = std::snprintf(text, sizeof text, "%lld %ld %lld\n", ns, peakResidentKiB(), cpuNs);
         const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0) {
             if (write(fd, text, static_cast<size_t>(n)) != n)

@@ -44,15 +44,8 @@ void installFontSubstitutes()
 
     for (const char *path : WineFontFiles) {
         const QString file = QString::fromLatin1(path);
-        if (!QFile::exists(file))
-            continue;
-        const int id = QFontDatabase::addApplicationFont(file);
-        // A face that exists only as bitmaps of one size cannot follow the
-        // designs' pixel sizes nor a high-density screen; the substitute
-        // below serves better.
-        const QStringList faces = QFontDatabase::applicationFontFamilies(id);
-        if (!faces.isEmpty() && !QFontDatabase::isSmoothlyScalable(faces.constFirst()))
-            QFontDatabase::removeApplicationFont(id);
+        if (QFile::exists(file))
+            QFontDatabase::addApplicationFont(file);
     }
     const QStringList families = QFontDatabase::families();
     for (const Substitute &s : Substitutes) {
