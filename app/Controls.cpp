@@ -6,12 +6,40 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QToolButton>
 
 namespace Controls {
 
 namespace {
+
+// The styles' own mask character is a bullet; the designs show "*". One
+// instance serves every password edit and lives as long as the application,
+// so it outlives every edit that uses it.
+class PasswordStarStyle final : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle *passwordStarStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new PasswordStarStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
 
 QToolButton *button(QWidget *parent, const QString &name, const QString &caption, const QString &hint, bool flat)
 {
@@ -54,9 +82,8 @@ QLineEdit *edit(QWidget *parent, const QString &name, const QString &text, bool 
     auto *e = new QLineEdit(text, parent);
     e->setObjectName(name);
     if (password) {
+        e->setStyle(passwordStarStyle());
         e->setEchoMode(QLineEdit::Password);
-        // The styles' own mask character is a bullet; the designs show "*".
-        e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     }
     return e;
 }

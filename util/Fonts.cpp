@@ -8,12 +8,14 @@
 namespace {
 
 // Debian's fonts-wine ships look-alikes of Tahoma and MS Sans Serif in a
-// folder fontconfig does not scan; registering them keeps the designs' metrics
-// close to the original faces.
+// folder fontconfig does not scan; registering Tahoma keeps the designs'
+// metrics close to the original face. Two of its files are left out: its MS
+// Sans Serif holds bitmaps of one size only (13 px), which can follow neither
+// the designs' 11 and 19 px nor a scaled screen, so the substitute below
+// serves; and its Tahoma Bold is drawn as thin as the regular face, while Qt's
+// emboldened regular face reads as bold.
 const char *const WineFontFiles[] = {
     "/usr/share/wine/fonts/tahoma.ttf",
-    "/usr/share/wine/fonts/tahomabd.ttf",
-    "/usr/share/wine/fonts/ms_sans_serif.ttf",
 };
 
 struct Substitute
@@ -42,15 +44,8 @@ void installFontSubstitutes()
 
     for (const char *path : WineFontFiles) {
         const QString file = QString::fromLatin1(path);
-        if (!QFile::exists(file))
-            continue;
-        const int id = QFontDatabase::addApplicationFont(file);
-        // A face that exists only as bitmaps of one size cannot follow the
-        // designs' pixel sizes nor a high-density screen; the substitute
-        // below serves better.
-        const QStringList faces = QFontDatabase::applicationFontFamilies(id);
-        if (!faces.isEmpty() && !QFontDatabase::isSmoothlyScalable(faces.constFirst()))
-            QFontDatabase::removeApplicationFont(id);
+        if (QFile::exists(file))
+            QFontDatabase::addApplicationFont(file);
     }
     const QStringList families = QFontDatabase::families();
     for (const Substitute &s : Substitutes) {

@@ -94,8 +94,10 @@ void TestFormPrincipalScaled::noOverlapAndEveryTextFits()
 {
     QFETCH(QString, page);
     showPage(m_form.get(), pageNamed(m_form.get(), page));
-    QCOMPARE(overlaps(m_form.get()), QStringList());
-    QCOMPARE(misfits(m_form.get()), QStringList());
+    const QStringList covered = overlaps(m_form.get());
+    QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QLatin1String("; "))));
+    const QStringList cut = misfits(m_form.get());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("; "))));
 }
 
 int main(int argc, char *argv[])

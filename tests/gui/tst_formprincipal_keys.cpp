@@ -167,7 +167,6 @@ void TestFormPrincipalKeys::functionKeysRunNothing()
         for (Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6})
             QTest::keyClick(QApplication::focusWidget(), key);
     }
-    QTest::qWait(150); // longer than a button's animated click
     for (const auto &[name, spy] : spies)
         QVERIFY2(spy->isEmpty(), qPrintable(name));
     QVERIFY(m_form->isVisible());

@@ -190,12 +190,14 @@ void TestFormPrincipalLayout::noOverlapAndEveryTextFits()
     QFETCH(QString, page);
     m_form->FormCreate(); // the model names must fit the list too
     showPage(m_form.get(), pageNamed(m_form.get(), page));
-    QCOMPARE(overlaps(m_form.get()), QStringList());
-    QCOMPARE(misfits(m_form.get()), QStringList());
+    const QStringList covered = overlaps(m_form.get());
+    QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QLatin1String("; "))));
+    const QStringList cut = misfits(m_form.get());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("; "))));
     // The caption the title strip shows once the window is in use fits as well.
     m_form->LabelTitulo->setText(m_form->windowTitle());
     QCoreApplication::processEvents();
-    QCOMPARE(overlaps(m_form.get()), QStringList());
+    QVERIFY2(overlaps(m_form.get()).isEmpty(), qPrintable(overlaps(m_form.get()).join(QLatin1String("; "))));
     QCOMPARE(misfit(m_form->LabelTitulo), QString());
 }
 
