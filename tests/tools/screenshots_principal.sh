@@ -2,7 +2,9 @@
 # Screenshots of the main window's three pages (and the first page at twice
 # the scale) as the X server shows them, for docs/screenshots/.
 #   tests/tools/screenshots_principal.sh build/default/app/VelmoConfigurador docs/screenshots
-# Needs Xvfb, xdotool and ImageMagick; starts its own X server.
+# The editor runs from a temporary folder holding a sample configuration; the
+# day's password is typed as a technician would. Needs Xvfb, xdotool and
+# ImageMagick; starts its own X server.
 set -euo pipefail
 
 if [ -z "${VELMO_SHOT_INNER:-}" ]; then
@@ -13,16 +15,58 @@ if [ -z "${VELMO_SHOT_INNER:-}" ]; then
 fi
 
 exe=$1; out=$2
-shoot() { # shoot <file> <scale> <keys...>
-    local file=$1 scale=$2; shift 2
-    QT_SCALE_FACTOR=$scale "$exe" &
-    local pid=$! wid=""
-    for _ in $(seq 100); do
-        wid=$(xdotool search --onlyvisible --name '^Configurador do Sistema Velmo$' 2>/dev/null | head -1) || true
-        [ -n "$wid" ] && break
+tools=$(dirname "$(readlink -f "$0")")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$exe" "$work/"
+python3 - "$work" "$tools" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[2])
+from cipher_vectors import encipher
+folder = sys.argv[1]
+def enc(text):
+    return encipher(text, 0x2A)
+geral = [
+    "[DADOS]", f"SERVIDOR={enc('http://192.168.0.10')}", f"PORTA={enc('8080')}",
+    f"API_U={enc('pdv')}", f"API_S={enc('segredo12')}",
+    "[PDV]", "IMPMODELO=1", "TIPOIMP=0", "IMPPORTA=COM1", "IMPMARGEM=0,6",
+    "IMPESPLINHA=25", "IMPESPCUPOM=5", "IMPCORTAP=S", "IMPLOGO=N", "IMPGENERICA=N",
+    "ENCABAST=S", "NAOFISCAL=N", "AUTOPOSTO=N", "ATACADO=S", "ENCTOTBRUTO=N",
+    "[CORES]", "ESTRUTURA=$00804020", "TEXTO=$00FFFFFF",
+    r"LOGO=C:\Velmo\logo.png", r"LOGOEST=C:\Velmo\loja.png",
+]
+base = [
+    "[DADOS]", f"SERVIDOR={enc('localhost')}", f"BANCO={enc('velmo')}",
+    f"PORTA={enc('1433')}", f"USUARIO={enc('sa')}", f"SENHA={enc('segredo12')}",
+]
+for name, lines in (("ConfigGeral.ini", geral), ("Config.ini", base)):
+    with open(f"{folder}/{name}", "wb") as f:
+        f.write(("\r\n".join(lines) + "\r\n").encode("cp1252"))
+PY
+
+# The day's password: day of the week (Sunday = 1), month, year, day.
+password() { echo "$(( $(date +%u) % 7 + 1 ))$(date +%-m)$(date +%Y)$(date +%-d)"; }
+
+wait_window() { # wait_window <name regex>
+    local wid=""
+    for _ in $(seq 150); do
+        wid=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+        [ -n "$wid" ] && { echo "$wid"; return 0; }
         sleep 0.1
     done
-    [ -n "$wid" ] || { echo "the main window did not appear" >&2; kill "$pid"; return 1; }
+    echo "window '$1' did not appear" >&2
+    return 1
+}
+
+shoot() { # shoot <file> <scale> <keys...>
+    local file=$1 scale=$2; shift 2
+    QT_SCALE_FACTOR=$scale "$work/VelmoConfigurador" &
+    local pid=$! wid senha
+    senha=$(wait_window '^Seguran')
+    xdotool windowfocus --sync "$senha"
+    xdotool type --delay 30 "$(password)"
+    xdotool key Return
+    wid=$(wait_window '^Configurador do Sistema Velmo$')
     sleep 1
     xdotool windowfocus --sync "$wid"
     for key in "$@"; do
