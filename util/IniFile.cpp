@@ -671,7 +671,16 @@ public:
             return;
         }
         QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        if (!file.open(QIODevice::WriteOnly))
+            writeError();
+        // QSaveFile copies the permissions including the "current user" flags,
+        // which for root turn any execute bit into the owner's; keep the bits
+        // exactly as they were.
+        if (state == FileState::Present) {
+            constexpr auto userFlags = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+            file.setPermissions(QFileInfo(fileName).permissions() & ~userFlags);
+        }
+        if (file.write(bytes) != bytes.size() || !file.commit())
             writeError();
         setContent({FileState::Present, bytes});
     }
