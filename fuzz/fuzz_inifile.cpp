@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QDebug>
 #include <QFileInfo>
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -56,9 +57,11 @@ QString trimmed(const QString &s)
     return s.sliced(from, to - from);
 }
 
-QString upper(const QString &s)
+// A name as lookups compare it: up to its first NUL, trimmed, upper-cased.
+QString comparable(const QString &name)
 {
-    QString out = s;
+    const qsizetype nul = name.indexOf(QChar(u'\0'));
+    QString out = trimmed(nul < 0 ? name : name.left(nul));
     for (QChar &c : out)
         c = c.toUpper();
     return out;
@@ -109,8 +112,11 @@ void checkOnlyOneLineChanged(const QByteArray &before, const QByteArray &after)
            && a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
         ++suffix;
     const QStringView removed = QStringView(a).sliced(prefix, a.size() - prefix - suffix);
-    if (removed.contains(u'\r') || removed.contains(u'\n'))
+    if (removed.contains(u'\r') || removed.contains(u'\n')) {
+        if (qEnvironmentVariableIsSet("FUZZ_VERBOSE"))
+            qWarning() << "before" << before << "after" << after;
         std::abort();
+    }
 }
 
 struct Name
@@ -185,14 +191,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const TIniFile reread(file);
     if (reread.ReadString(target.section, target.key, QStringLiteral("\x01")) != expectedRead(value))
         std::abort();
-    const QString section = upper(trimmed(target.section));
-    const QString key = upper(trimmed(target.key));
+    const QString section = comparable(target.section);
+    const QString key = comparable(target.key);
     for (size_t i = 0; i < existing.size(); ++i) {
         const Name &name = existing[i];
-        if (upper(trimmed(name.section)) == section && upper(trimmed(name.key)) == key)
+        if (comparable(name.section) == section && comparable(name.key) == key)
             continue;
-        if (reread.ReadString(name.section, name.key, QStringLiteral("\x01")) != before[i])
+        if (reread.ReadString(name.section, name.key, QStringLiteral("\x01")) != before[i]) {
+            if (qEnvironmentVariableIsSet("FUZZ_VERBOSE"))
+                qWarning() << "wrote" << target.section << target.key << value << "changed" << name.section
+                           << name.key << before[i] << reread.ReadString(name.section, name.key, {});
             std::abort();
+        }
     }
 
     // The same write again changes nothing.

@@ -533,6 +533,23 @@ public:
         }
         const QString foldedKey = folded(keyName);
         const auto it = section->keys.constFind(foldedKey);
+        // A line written at the very start of an 8-bit file must not begin
+        // with the bytes FF FE: the file would then be read as UTF-16.
+        if (encoding == Encoding::Ansi && section == &sections.front()) {
+            QStringView first;
+            if (it == section->keys.constEnd()) {
+                if (section->insertAt == 0 && section->added.empty())
+                    first = keyName;
+            } else if (*it >= 0) {
+                const KeyLine &line = section->lines[size_t(*it)];
+                if (line.start == 0 && fileValue(line) != stored)
+                    first = line.name;
+            }
+            if (first.startsWith(u"\u00FF\u00FE"))
+                refuse(u"O nome da chave \"%2\" da seção \"%1\" começa com \"ÿþ\", que no início do arquivo \"%3\" "
+                       "o faria ser lido como texto UTF-16."_qs,
+                       write.section, write.key);
+        }
         if (it == section->keys.constEnd()) {
             section->keys.insert(foldedKey, ~qsizetype(section->added.size()));
             section->added.push_back({keyName.toString(), stored});

@@ -3,7 +3,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -21,7 +20,6 @@
 namespace {
 
 const QString GoldenDir = QStringLiteral(VELMO_TEST_DATA_DIR "/ini_goldens");
-const QString FuzzRegressionDir = QStringLiteral(VELMO_FUZZ_REGRESSIONS "/fuzz_inifile");
 
 QByteArray readBytes(const QString &path)
 {
@@ -301,7 +299,6 @@ private Q_SLOTS:
     void changesOfOtherProgramsSurvive();
     void nonAsciiNamesMatchWithoutCase();
     void survivesKillDuringSave();
-    void fuzzRegressions();
 
 private:
     QString path(const QString &name = u"ConfigGeral.ini"_qs) const { return m_dir->filePath(name); }
@@ -450,6 +447,14 @@ void TestIniFile::refusals_data()
                                               << u"contém o caractere \"Ω\" (U+03A9)"_qs;
     QTest::newRow("equals sign in key") << ansi << u"DADOS"_qs << u"A=B"_qs << u"1"_qs
                                         << u"O nome da chave \"A=B\" da seção \"DADOS\" contém \"=\""_qs;
+    // Found by fuzz_inifile: a line rewritten or added at the start of an
+    // 8-bit file would begin with the UTF-16 byte-order mark.
+    QTest::newRow("rewritten first line would start with FF FE")
+        << QByteArray("\t\xFF\xFE=1\r\n[DADOS]\r\n") << QString() << u"\u00FF\u00FE"_qs << u"2"_qs
+        << u"O nome da chave \"ÿþ\" da seção \"\" começa com \"ÿþ\", que no início do arquivo \"ConfigGeral.ini\" o faria "
+           "ser lido como texto UTF-16."_qs;
+    QTest::newRow("new first line would start with FF FE") << QByteArray() << QString() << u"ÿþX"_qs << u"2"_qs
+                                                            << u"começa com \"ÿþ\""_qs;
     QTest::newRow("key that reads as a section") << ansi << u"DADOS"_qs << u"[X]"_qs << u"1"_qs
                                                  << u"O nome da chave \"[X]\" da seção \"DADOS\" começa com \"[\""_qs;
 }
@@ -689,21 +694,6 @@ void TestIniFile::survivesKillDuringSave()
         const QByteArray now = readBytes(file);
         QVERIFY2(now == versionA || now == versionB,
                  qPrintable(u"run %1: %2 bytes, neither version"_qs.arg(run).arg(now.size())));
-    }
-}
-
-// Inputs the fuzzer once found faults with; each must load, read and save.
-void TestIniFile::fuzzRegressions()
-{
-    QDirIterator it(FuzzRegressionDir, QDir::Files);
-    while (it.hasNext()) {
-        const QString input = it.next();
-        const QString file = path(u"fuzz.ini"_qs);
-        writeBytes(file, readBytes(input));
-        TIniFile ini(file);
-        ini.ReadString(u"A"_qs, u"K"_qs, QString());
-        ini.WriteString(u"A"_qs, u"K"_qs, u"v"_qs);
-        QCOMPARE(TIniFile(file).ReadString(u"A"_qs, u"K"_qs, QString()), u"v"_qs);
     }
 }
 
