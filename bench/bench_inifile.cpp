@@ -3,9 +3,10 @@
 // QSaveFile write and one QFile::readAll of the same bytes, measured in the
 // same run. The ratios are printed at the end.
 //
-// Two layouts of the foreign lines: "spread" (other programs' sections before
-// and after ours, as a shared terminal file grows) and "in PDV" (every foreign
-// line inside our own [PDV] section, the worst case for the key index).
+// Two layouts of the foreign lines: "spread" (other programs' sections of 50
+// lines, half before and half after ours, as a shared terminal file grows)
+// and "in PDV" (every foreign line inside our own [PDV] section before our
+// keys, the worst case: every key lookup passes them all).
 #include "IniFile.h"
 
 #include <QByteArray>
@@ -79,19 +80,24 @@ QByteArray foreignLines(int count, int firstSection)
 // A ConfigGeral.ini the editor has saved before, among foreign lines.
 QByteArray startFile(int lines, Layout layout)
 {
-    QByteArray ours[3];
+    QByteArray headers[3];
+    QByteArray keys[3];
     const char *names[3] = {"DADOS", "PDV", "CORES"};
     for (int s = 0; s < 3; ++s) {
-        ours[s] = QByteArray("[") + names[s] + "]\r\n";
+        headers[s] = QByteArray("[") + names[s] + "]\r\n";
         for (const Key &k : configGeral())
             if (k.section == QLatin1String(names[s]))
-                ours[s] += k.key.toLatin1() + "=0\r\n";
+                keys[s] += k.key.toLatin1() + "=0\r\n";
     }
     QByteArray out = "; Configuração do PDV\r\n";
     if (layout == Spread) {
-        out += foreignLines(lines / 2, 0) + ours[0] + ours[1] + ours[2] + foreignLines(lines - lines / 2, 100000);
+        out += foreignLines(lines / 2, 0);
+        for (int s = 0; s < 3; ++s)
+            out += headers[s] + keys[s];
+        out += foreignLines(lines - lines / 2, 100000);
     } else {
-        out += ours[0] + ours[1] + foreignLines(lines, -1) + ours[2];
+        // Before our keys, so that every lookup passes them all.
+        out += headers[0] + keys[0] + headers[1] + foreignLines(lines, -1) + keys[1] + headers[2] + keys[2];
     }
     return out;
 }
@@ -186,7 +192,9 @@ void sizes(benchmark::internal::Benchmark *b)
     for (int layout : {Spread, InPdv})
         for (int lines : {1000, 10000, 100000})
             b->Args({lines, layout});
-    b->ArgNames({"lines", "layout"})->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+    // Medians of five runs: the machine's disk and other load make single runs noisy.
+    b->ArgNames({"lines", "layout"})->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(0.2);
+    b->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
 BENCHMARK(BM_Save)->Apply(sizes);
@@ -201,15 +209,16 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[QString::fromStdString(run.benchmark_name())] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                times[QString::fromStdString(run.run_name.function_name + '/' + run.run_name.args)] =
+                    run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 
     double time(const char *name, int lines, int layout) const
     {
-        return times.value(QStringLiteral("%1/lines:%2/layout:%3/min_time:0.500/real_time")
-                               .arg(QLatin1String(name)).arg(lines).arg(layout), -1);
+        return times.value(QStringLiteral("%1/lines:%2/layout:%3").arg(QLatin1String(name)).arg(lines).arg(layout),
+                           -1);
     }
 
     QMap<QString, double> times;
@@ -226,7 +235,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nRatios (goals: save <= 2x, load <= 2x the baseline; 100k/10k <= 12x)\n");
+    std::printf("\nRatios of the medians (goals for the spread layout: save <= 2x, load <= 2x the baseline;"
+                " 100k/10k <= 12x)\n");
     bool met = true;
     for (int layout : {Spread, InPdv}) {
         std::printf("layout %s:\n", layout == Spread ? "spread" : "in PDV");
@@ -242,14 +252,18 @@ int main(int argc, char **argv)
             if (layout == Spread)
                 met = met && save / saveBase <= 2 && load / loadBase <= 2;
         }
-        const double save10 = reporter.time("BM_Save", 10000, layout);
-        const double save100 = reporter.time("BM_Save", 100000, layout);
-        const double load10 = reporter.time("BM_Load", 10000, layout);
-        const double load100 = reporter.time("BM_Load", 100000, layout);
-        if (save10 > 0 && save100 > 0 && load10 > 0 && load100 > 0) {
-            std::printf("  growth 100k/10k: save %.2fx  load %.2fx\n", save100 / save10, load100 / load10);
+        auto growth = [&](const char *name) {
+            const double small = reporter.time(name, 10000, layout);
+            const double large = reporter.time(name, 100000, layout);
+            return small > 0 && large > 0 ? large / small : -1;
+        };
+        const double save = growth("BM_Save");
+        const double load = growth("BM_Load");
+        if (save > 0 && load > 0) {
+            std::printf("  growth 100k/10k: save %.2fx  load %.2fx  (baselines: write %.2fx  readAll %.2fx)\n", save,
+                        load, growth("BM_SaveBaseline"), growth("BM_LoadBaseline"));
             if (layout == Spread)
-                met = met && save100 / save10 <= 12 && load100 / load10 <= 12;
+                met = met && save <= 12 && load <= 12;
         }
     }
     std::printf("%s\n", met ? "Goals met." : "Goals NOT met.");

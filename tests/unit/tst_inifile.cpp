@@ -298,6 +298,7 @@ private Q_SLOTS:
     void stagedWritesCommitTogether();
     void changesOfOtherProgramsSurvive();
     void nonAsciiNamesMatchWithoutCase();
+    void manyLookupsInOneSection();
     void survivesKillDuringSave();
 
 private:
@@ -662,6 +663,38 @@ void TestIniFile::nonAsciiNamesMatchWithoutCase()
     ini.WriteString(u"Straße"_qs, u"K"_qs, u"3"_qs);
     QCOMPARE(ini.ReadString(u"STRASSE"_qs, u"K"_qs, u"nao"_qs), u"nao"_qs);
     QCOMPARE(ini.ReadString(u"STRAßE"_qs, u"k"_qs, u"nao"_qs), u"3"_qs);
+}
+
+// Enough lookups in one large section to make the engine index it: the first
+// of duplicate keys still wins, before and after the index exists.
+void TestIniFile::manyLookupsInOneSection()
+{
+    const QString file = path();
+    QByteArray bytes = "[OUTRA]\r\nK1=fora\r\n[PDV]\r\n";
+    for (int i = 0; i < 300; ++i)
+        bytes += "K" + QByteArray::number(i) + "=v" + QByteArray::number(i) + "\r\n";
+    for (int i = 0; i < 300; i += 7)
+        bytes += "k" + QByteArray::number(i) + "=duplicada\r\n";
+    bytes += "[FIM]\r\nX=1\r\n";
+    writeBytes(file, bytes);
+
+    TIniFile ini(file);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 299; i >= 0; --i)
+            QCOMPARE(ini.ReadString(u"pdv"_qs, u"k%1"_qs.arg(i), QString()), u"v%1"_qs.arg(i));
+        QCOMPARE(ini.ReadString(u"PDV"_qs, u"K300"_qs, u"nada"_qs), u"nada"_qs);
+    }
+    for (int i = 0; i < 300; i += 3)
+        ini.StageString(u"PDV"_qs, u"K%1"_qs.arg(i), u"n%1"_qs.arg(i));
+    ini.StageString(u"PDV"_qs, u"NOVA"_qs, u"x"_qs);
+    ini.UpdateFile();
+
+    const TIniFile reread(file);
+    for (int i = 0; i < 300; ++i)
+        QCOMPARE(reread.ReadString(u"PDV"_qs, u"K%1"_qs.arg(i), QString()), (i % 3 ? u"v%1"_qs : u"n%1"_qs).arg(i));
+    QCOMPARE(reread.ReadString(u"PDV"_qs, u"NOVA"_qs, QString()), u"x"_qs);
+    QCOMPARE(reread.ReadString(u"OUTRA"_qs, u"K1"_qs, QString()), u"fora"_qs);
+    QVERIFY(readBytes(file).contains("k294=duplicada\r\nNOVA=x\r\n[FIM]"));
 }
 
 // A child saves a large file in a loop and is killed at random moments; the
