@@ -638,6 +638,18 @@ void TestIniFile::changesOfOtherProgramsSurvive()
     ini.WriteString(u"DADOS"_qs, u"PORTA"_qs, u"3050"_qs);
     QCOMPARE(readBytes(file), QByteArray("; outro programa\n[DADOS]\nBANCO=velmo\nPORTA=3050\n"));
 
+    // A change that keeps the size shows in the time stamp.
+    TIniFile again(file);
+    QCOMPARE(again.ReadString(u"DADOS"_qs, u"BANCO"_qs, QString()), u"velmo"_qs);
+    writeBytes(file, "; outro programa\n[DADOS]\nBANCO=teste\nPORTA=3050\n");
+    {
+        QFile touched(file);
+        QVERIFY(touched.open(QIODevice::ReadWrite));
+        QVERIFY(touched.setFileTime(QDateTime::currentDateTimeUtc().addSecs(5), QFileDevice::FileModificationTime));
+    }
+    again.WriteString(u"DADOS"_qs, u"PORTA"_qs, u"1433"_qs);
+    QCOMPARE(readBytes(file), QByteArray("; outro programa\n[DADOS]\nBANCO=teste\nPORTA=1433\n"));
+
     // The other program made the file Windows-1252 where it was UTF-16: the
     // staged value no longer fits and nothing is written.
     const QString wideFile = path(u"Config.ini"_qs);
