@@ -5,9 +5,9 @@
 #include "VelmoError.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QDebug>
 #include <QFileInfo>
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -20,9 +20,13 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <utility>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -383,18 +387,35 @@ struct FileStamp
 {
     FileState state = FileState::Missing;
     qint64 size = -1;
-    QDateTime modified;
+    qint64 modified = 0; // nanoseconds where the system has them
+    qint64 changed = 0;
+    quint64 inode = 0;   // another program's atomic save makes a new file
 
-    static FileStamp of(const QFileInfo &info)
+    bool operator==(const FileStamp &) const = default;
+
+    static FileStamp of(const QString &fileName)
     {
+#ifdef Q_OS_UNIX
+        // QFileInfo gives the times only as local QDateTime, whose time-zone
+        // conversion costs more than the stat itself.
+        struct stat st;
+        if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
+            return errno == ENOENT || errno == ENOTDIR ? FileStamp{} : FileStamp{FileState::Unreadable};
+        if (!S_ISREG(st.st_mode))
+            return {FileState::Unreadable};
+        return {FileState::Present, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec, quint64(st.st_ino)};
+#else
+        const QFileInfo info(fileName);
         if (!info.exists())
             return {};
         if (!info.isFile())
-            return {FileState::Unreadable, -1, {}};
-        return {FileState::Present, info.size(), info.fileTime(QFileDevice::FileModificationTime)};
+            return {FileState::Unreadable};
+        return {FileState::Present, info.size(),
+                info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch(),
+                info.fileTime(QFileDevice::FileMetadataChangeTime).toMSecsSinceEpoch(), 0};
+#endif
     }
-
-    bool operator==(const FileStamp &) const = default;
 };
 
 struct FileContent
@@ -405,14 +426,14 @@ struct FileContent
 
 FileContent readFile(const QString &fileName)
 {
-    FileContent content{FileStamp::of(QFileInfo(fileName)), {}};
+    FileContent content{FileStamp::of(fileName), {}};
     if (content.stamp.state != FileState::Present)
         return content;
     QFile file(fileName);
     if (file.open(QIODevice::ReadOnly))
         content.bytes = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError)
-        return {{FileState::Unreadable, -1, {}}, {}};
+        return {{FileState::Unreadable}, {}};
     return content;
 }
 
@@ -989,12 +1010,12 @@ public:
         ensureLoaded();
         if (staged.empty())
             return;
-        // The snapshot may be old: if the file's size or time stamp changed
-        // since it was read, apply the staged writes to what it holds now, so
+        // The snapshot may be old: if the file's size, time stamps or inode
+        // changed since it was read, apply the staged writes to what it holds now, so
         // that nothing another program wrote meanwhile is lost.
         if (state == FileState::Unreadable)
             writeError();
-        if (FileStamp::of(QFileInfo(fileName)) != stamp) {
+        if (FileStamp::of(fileName) != stamp) {
             FileContent current = readFile(fileName);
             if (current.stamp.state == FileState::Unreadable)
                 writeError();

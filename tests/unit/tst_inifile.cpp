@@ -14,7 +14,6 @@
 #include <QTest>
 #include <QThread>
 
-#include <functional>
 #include <optional>
 
 namespace {
