@@ -2,23 +2,31 @@
 
 #include "VelmoError.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QList>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <optional>
-#include <type_traits>
 #include <utility>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -74,14 +82,41 @@ char16_t foldUnit(char16_t c)
     return QChar(c).toUpper().unicode();
 }
 
-QString folded(QStringView name)
+// FNV-1a over the folded characters of a name.
+struct NameHash
 {
-    QString result(name.size(), Qt::Uninitialized);
-    QChar *out = result.data();
-    for (qsizetype i = 0; i < name.size(); ++i)
-        out[i] = QChar(foldUnit(name[i].unicode()));
-    return result;
-}
+    uint32_t value = 2166136261u;
+    void add(char16_t c) { value = (value ^ c) * 16777619u; }
+};
+
+// A name as the caller gave it, folded once for every comparison.
+struct FoldedName
+{
+    QVarLengthArray<char16_t, 32> units;
+    uint32_t hash = 0;
+
+    explicit FoldedName(QStringView name)
+    {
+        NameHash h;
+        units.reserve(name.size());
+        for (const QChar c : name) {
+            const char16_t f = foldUnit(c.unicode());
+            units.append(f);
+            h.add(f);
+        }
+        hash = h.value;
+    }
+
+    bool equals(QStringView name) const
+    {
+        if (name.size() != units.size())
+            return false;
+        for (qsizetype i = 0; i < name.size(); ++i)
+            if (foldUnit(name[i].unicode()) != units[i])
+                return false;
+        return true;
+    }
+};
 
 // Windows-1252 as Qt's own converter defines it, turned once into a table so
 // that the parser can decode single names and values cheaply.
@@ -141,14 +176,21 @@ private:
 
 // The text of a file as the parser sees it: the bytes of an 8-bit file or the
 // UTF-16 code units of a Unicode one. Every character that gives the file its
-// structure is ASCII, so the parser scans raw units and decodes only what it
-// needs.
+// structure is ASCII, so the parser scans raw units and decodes only the
+// values it returns.
 struct AnsiUnits
 {
     const char *data;
     qsizetype size;
+    const Windows1252 &codec;
 
     char16_t at(qsizetype i) const { return static_cast<uchar>(data[i]); }
+
+    char16_t folded(qsizetype i) const
+    {
+        const uchar byte = static_cast<uchar>(data[i]);
+        return byte < 0x80 ? foldUnit(byte) : foldUnit(codec.toUnicode(byte));
+    }
 
     qsizetype indexOf(char16_t c, qsizetype from, qsizetype to) const
     {
@@ -160,7 +202,6 @@ struct AnsiUnits
 
     QString decode(qsizetype from, qsizetype to) const
     {
-        const Windows1252 &codec = Windows1252::instance();
         QString text(to - from, Qt::Uninitialized);
         QChar *out = text.data();
         for (qsizetype i = from; i < to; ++i)
@@ -175,6 +216,7 @@ struct WideUnits
     qsizetype size;
 
     char16_t at(qsizetype i) const { return data[i]; }
+    char16_t folded(qsizetype i) const { return foldUnit(data[i]); }
 
     qsizetype indexOf(char16_t c, qsizetype from, qsizetype to) const
     {
@@ -187,7 +229,7 @@ struct WideUnits
     QString decode(qsizetype from, qsizetype to) const { return QStringView(data + from, to - from).toString(); }
 };
 
-// Where the line starting at or containing `from` ends, before its line break.
+// Where the line containing `from` ends, before its line break.
 template <typename Units>
 qsizetype lineEnd(const Units &units, qsizetype from)
 {
@@ -207,28 +249,192 @@ qsizetype afterLineBreak(const Units &units, qsizetype end)
     return end + 1;
 }
 
+// A name in the file: trimmed, then cut at its first NUL.
+struct Span
+{
+    qsizetype from = 0;
+    qsizetype to = 0;
+};
+
+template <typename Units>
+Span nameSpan(const Units &units, qsizetype from, qsizetype to)
+{
+    while (from < to && isBlank(units.at(from)))
+        ++from;
+    while (to > from && isBlank(units.at(to - 1)))
+        --to;
+    const qsizetype nul = units.indexOf(u'\0', from, to);
+    return {from, nul < 0 ? to : nul};
+}
+
+template <typename Units>
+uint32_t hashOf(const Units &units, Span name)
+{
+    NameHash h;
+    for (qsizetype i = name.from; i < name.to; ++i)
+        h.add(units.folded(i));
+    return h.value;
+}
+
+template <typename Units>
+bool equals(const Units &units, Span name, const FoldedName &wanted)
+{
+    if (name.to - name.from != wanted.units.size())
+        return false;
+    for (qsizetype i = 0; i < wanted.units.size(); ++i)
+        if (units.folded(name.from + i) != wanted.units[i])
+            return false;
+    return true;
+}
+
+template <typename Units>
+bool equals(const Units &units, Span a, Span b)
+{
+    if (a.to - a.from != b.to - b.from)
+        return false;
+    for (qsizetype i = 0; i < a.to - a.from; ++i)
+        if (units.folded(a.from + i) != units.folded(b.from + i))
+            return false;
+    return true;
+}
+
+// Open addressing from a name's hash to the first entry of that name; the
+// caller compares the names themselves.
+class NameIndex
+{
+public:
+    static constexpr int None = INT_MIN;
+
+    template <typename Same>
+    int find(uint32_t hash, Same &&same) const
+    {
+        if (m_slots.empty())
+            return None;
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = mix(hash) & mask;; i = (i + 1) & mask) {
+            const Slot &slot = m_slots[i];
+            if (slot.id == None)
+                return None;
+            if (slot.hash == hash && same(slot.id))
+                return slot.id;
+        }
+    }
+
+    // Adds `id` unless an entry of the same name is there already.
+    template <typename Same>
+    bool insertFirst(uint32_t hash, int id, Same &&same)
+    {
+        if (find(hash, same) != None)
+            return false;
+        if (2 * (m_count + 1) > m_slots.size())
+            grow();
+        place(hash, id);
+        ++m_count;
+        return true;
+    }
+
+    void clear()
+    {
+        m_slots.clear();
+        m_count = 0;
+    }
+
+private:
+    struct Slot
+    {
+        uint32_t hash = 0;
+        int id = None;
+    };
+
+    // FNV's low bits barely differ for names that differ only in their last
+    // characters ("ITEM1", "ITEM2"); mixing spreads them over the table.
+    static uint32_t mix(uint32_t h)
+    {
+        h ^= h >> 16;
+        h *= 0x85ebca6bu;
+        h ^= h >> 13;
+        h *= 0xc2b2ae35u;
+        h ^= h >> 16;
+        return h;
+    }
+
+    void place(uint32_t hash, int id)
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = mix(hash) & mask;
+        while (m_slots[i].id != None)
+            i = (i + 1) & mask;
+        m_slots[i] = {hash, id};
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(std::max<size_t>(16, 2 * m_slots.size())));
+        for (const Slot &slot : old)
+            if (slot.id != None)
+                place(slot.hash, slot.id);
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+};
+
 enum class FileState { Missing, Unreadable, Present };
+
+// What identifies one version of a file without reading it again. Taken
+// before the file is read, so a change made while it is read shows later.
+struct FileStamp
+{
+    FileState state = FileState::Missing;
+    qint64 size = -1;
+    qint64 modified = 0; // nanoseconds where the system has them
+    qint64 changed = 0;
+    quint64 inode = 0;   // another program's atomic save makes a new file
+
+    bool operator==(const FileStamp &) const = default;
+
+    static FileStamp of(const QString &fileName)
+    {
+#ifdef Q_OS_UNIX
+        // QFileInfo gives the times only as local QDateTime, whose time-zone
+        // conversion costs more than the stat itself.
+        struct stat st;
+        if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
+            return errno == ENOENT || errno == ENOTDIR ? FileStamp{} : FileStamp{FileState::Unreadable};
+        if (!S_ISREG(st.st_mode))
+            return {FileState::Unreadable};
+        return {FileState::Present, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec, quint64(st.st_ino)};
+#else
+        const QFileInfo info(fileName);
+        if (!info.exists())
+            return {};
+        if (!info.isFile())
+            return {FileState::Unreadable};
+        return {FileState::Present, info.size(),
+                info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch(),
+                info.fileTime(QFileDevice::FileMetadataChangeTime).toMSecsSinceEpoch(), 0};
+#endif
+    }
+};
 
 struct FileContent
 {
-    FileState state = FileState::Missing;
+    FileStamp stamp;
     QByteArray bytes;
 };
 
 FileContent readFile(const QString &fileName)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return {};
-    if (!info.isFile())
-        return {FileState::Unreadable, {}};
+    FileContent content{FileStamp::of(fileName), {}};
+    if (content.stamp.state != FileState::Present)
+        return content;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {FileState::Unreadable, {}};
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {FileState::Unreadable, {}};
-    return {FileState::Present, std::move(bytes)};
+    if (file.open(QIODevice::ReadOnly))
+        content.bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError)
+        return {{FileState::Unreadable}, {}};
+    return content;
 }
 
 QString fullPath(const QString &fileName)
@@ -258,15 +464,40 @@ const QByteArray Utf16LeBom("\xFF\xFE", 2);
 class TIniFile::Private
 {
 public:
+    // A line of a section, parsed again from the file when it is needed.
     struct KeyLine
     {
         qsizetype start = 0;      // first unit of the physical line
         qsizetype end = 0;        // where its line break starts
+        Span name;
         qsizetype valueFrom = -1; // -1: the line has no '='
         qsizetype valueTo = -1;
-        QString name;             // as the file spells it
-        std::optional<QString> newValue;
     };
+
+    template <typename Units>
+    static KeyLine parseLine(const Units &units, qsizetype start)
+    {
+        KeyLine line;
+        line.start = start;
+        line.end = lineEnd(units, start);
+        qsizetype from = start;
+        qsizetype to = line.end;
+        while (from < to && isBlank(units.at(from)))
+            ++from;
+        while (to > from && isBlank(units.at(to - 1)))
+            --to;
+        const qsizetype equalsSign = units.indexOf(u'=', from, to);
+        if (equalsSign < 0) {
+            line.name = nameSpan(units, from, to);
+            return line;
+        }
+        line.name = nameSpan(units, from, equalsSign);
+        line.valueFrom = equalsSign + 1;
+        while (line.valueFrom < to && isBlank(units.at(line.valueFrom)))
+            ++line.valueFrom;
+        line.valueTo = to;
+        return line;
+    }
 
     struct NewKey
     {
@@ -274,19 +505,47 @@ public:
         QString value;
     };
 
+    // The keys of a section, made when the section is first used.
+    //
+    // Lines are found as lookups need them. A lookup first goes through the
+    // lines found so far by the hashes of their names, which is cheap; only
+    // when many lookups have done so is a hash index built, so that a few
+    // reads in a huge section cost little and many stay linear.
+    struct Body
+    {
+        QString newName;         // a section this object adds
+        bool isNew = false;
+        qsizetype scanned = 0;   // where the search for further lines goes on
+        qsizetype insertAt = 0;  // after the last line that is not blank, once all are scanned
+        std::vector<qsizetype> starts;  // the lines that are not blank, in order
+        std::vector<uint32_t> hashes;   // the hashes of their names
+        size_t indexed = 0;      // starts[0, indexed) are in `keys`
+        bool indexing = false;   // every line found from now on goes into `keys`
+        int searches = 0;        // lookups that went through the lines not indexed
+        NameIndex keys;          // first line of each name
+        std::map<int, QString> values; // staged values of existing lines
+        std::vector<NewKey> added;
+        NameIndex addedKeys;     // index into added
+    };
+
     struct Section
     {
-        QString name;
-        bool isNew = false;
-        qsizetype bodyFrom = 0; // first line after the header
-        qsizetype bodyTo = 0;   // start of the next header, or the end
-        bool indexed = false;
-        qsizetype insertAt = 0; // after the last line that is not blank
-        std::vector<KeyLine> lines;
-        std::vector<NewKey> added;
-        // Folded key name -> index into lines (>= 0) or ~index into added (< 0).
-        QHash<QString, qsizetype> keys;
+        Span name;               // in the file
+        qsizetype bodyFrom = 0;  // first line after the header
+        qsizetype bodyTo = 0;    // start of the next header, or the end
+        std::unique_ptr<Body> body;
+
+        bool isNew() const { return body && body->isNew; }
     };
+
+    static Body &bodyOf(Section &section)
+    {
+        if (!section.body) {
+            section.body = std::make_unique<Body>();
+            section.body->scanned = section.body->insertAt = section.bodyFrom;
+        }
+        return *section.body;
+    }
 
     struct StagedWrite
     {
@@ -307,18 +566,21 @@ public:
     {
         if (encoding == Encoding::Utf16Le)
             return f(WideUnits{reinterpret_cast<const char16_t *>(wide.constData()), wide.size()});
-        return f(AnsiUnits{raw.constData(), raw.size()});
+        return f(AnsiUnits{raw.constData(), raw.size(), Windows1252::instance()});
     }
 
     void ensureLoaded()
     {
         if (!loaded)
             setContent(readFile(fileName));
+        if (!parsed)
+            withUnits([this](const auto &units) { parse(units); });
     }
 
     void setContent(FileContent content)
     {
-        state = content.state;
+        stamp = content.stamp;
+        state = stamp.state;
         raw = std::move(content.bytes);
         wide.clear();
         oddTail.clear();
@@ -326,6 +588,7 @@ public:
         sectionIndex.clear();
         staged.clear();
         loaded = true;
+        parsed = false;
         encoding = raw.startsWith(Utf16LeBom) ? Encoding::Utf16Le : Encoding::Ansi;
         if (encoding == Encoding::Utf16Le) {
             const qsizetype units = (raw.size() - Utf16LeBom.size()) / 2;
@@ -333,21 +596,32 @@ public:
             qFromLittleEndian<char16_t>(raw.constData() + Utf16LeBom.size(), units, wide.data());
             oddTail = raw.sliced(Utf16LeBom.size() + 2 * units);
         }
-        withUnits([this](const auto &units) { parse(units); });
     }
 
-    // Finds the section headers and the line-break style; keys are indexed per
-    // section when the section is first used.
+    // Notes the line-break style. Sections are found as lookups need them, in
+    // file order, so that a read stops scanning at the first section of its
+    // name; the keys of a section are indexed the same way.
     template <typename Units>
     void parse(const Units &units)
     {
+        parsed = true;
         lineBreak = u"\r\n"_qs;
         const qsizetype firstEnd = lineEnd(units, 0);
         if (firstEnd < units.size)
             lineBreak = units.decode(firstEnd, afterLineBreak(units, firstEnd));
+        headerScan = 0;
+        headersDone = false;
+        sections.reserve(8);
+        sections.emplace_back(); // the lines before the first header
+        sectionIndex.insertFirst(NameHash().value, 0, [](int) { return false; });
+    }
 
-        sections.push_back(Section{}); // the lines before the first header
-        qsizetype pos = 0;
+    // Finds the next section header; at the end of the file, closes the last
+    // section and returns false.
+    template <typename Units>
+    bool discoverSection(const Units &units)
+    {
+        qsizetype pos = headerScan;
         while ((pos = units.indexOf(u'[', pos, units.size)) >= 0) {
             qsizetype lineStart = pos;
             while (lineStart > 0 && isBlank(units.at(lineStart - 1)) && !isLineBreak(units.at(lineStart - 1)))
@@ -365,99 +639,151 @@ public:
             while (close > pos && units.at(close) != u']')
                 --close;
             if (close > pos) {
+                headerScan = end;
                 sections.back().bodyTo = lineStart;
-                Section section;
-                section.name = untilNul(trimmed(units.decode(pos + 1, close))).toString();
+                const int id = int(sections.size());
+                Section &section = sections.emplace_back();
+                section.name = nameSpan(units, pos + 1, close);
                 section.bodyFrom = afterLineBreak(units, end);
-                sections.push_back(std::move(section));
+                const Span name = section.name;
+                sectionIndex.insertFirst(hashOf(units, name), id,
+                                         [&](int other) { return equals(units, sections[size_t(other)].name, name); });
+                return true;
             }
             pos = end;
         }
+        headerScan = units.size;
+        headersDone = true;
         sections.back().bodyTo = units.size;
-        for (qsizetype i = 0; i < qsizetype(sections.size()); ++i) {
-            QString key = folded(sections[i].name);
-            if (!sectionIndex.contains(key))
-                sectionIndex.insert(key, i);
-        }
+        return false;
     }
 
+    // Finds further lines of the section until one named `wanted` is found;
+    // returns it or None.
     template <typename Units>
-    void indexKeys(Section &section, const Units &units)
+    int scanKeys(Section &owner, const Units &units, const FoldedName &wanted)
     {
-        qsizetype pos = section.bodyFrom;
-        section.insertAt = section.bodyFrom;
-        while (pos < section.bodyTo) {
+        Body &section = *owner.body;
+        while (section.scanned < owner.bodyTo) {
+            const qsizetype pos = section.scanned;
             const qsizetype end = lineEnd(units, pos);
-            const qsizetype next = afterLineBreak(units, end);
+            section.scanned = afterLineBreak(units, end);
             qsizetype from = pos;
             qsizetype to = end;
             while (from < to && isBlank(units.at(from)))
                 ++from;
             while (to > from && isBlank(units.at(to - 1)))
                 --to;
-            if (from < to) {
-                section.insertAt = next;
-                KeyLine line;
-                line.start = pos;
-                line.end = end;
-                qsizetype nameTo = to;
-                const qsizetype equals = units.indexOf(u'=', from, to);
-                if (equals >= 0) {
-                    nameTo = equals;
-                    while (nameTo > from && isBlank(units.at(nameTo - 1)))
-                        --nameTo;
-                    line.valueFrom = equals + 1;
-                    while (line.valueFrom < to && isBlank(units.at(line.valueFrom)))
-                        ++line.valueFrom;
-                    line.valueTo = to;
-                }
-                line.name = untilNul(units.decode(from, nameTo)).toString();
-                QString key = folded(line.name);
-                if (!section.keys.contains(key))
-                    section.keys.insert(key, qsizetype(section.lines.size()));
-                section.lines.push_back(std::move(line));
+            if (from == to)
+                continue;
+            section.insertAt = section.scanned;
+            const qsizetype equalsSign = units.indexOf(u'=', from, to);
+            const Span name = nameSpan(units, from, equalsSign < 0 ? to : equalsSign);
+            const uint32_t hash = hashOf(units, name);
+            const int id = int(section.starts.size());
+            section.starts.push_back(pos);
+            section.hashes.push_back(hash);
+            if (section.indexing) {
+                index(section, units, size_t(id));
+                section.indexed = size_t(id) + 1;
             }
-            pos = next;
+            if (hash == wanted.hash && equals(units, name, wanted))
+                return id;
         }
-        section.indexed = true;
+        return NameIndex::None;
     }
 
-    Section *findSection(QStringView name)
+    template <typename Units>
+    void index(Body &section, const Units &units, size_t id)
     {
-        const auto it = sectionIndex.constFind(folded(name));
-        if (it == sectionIndex.constEnd())
-            return nullptr;
-        Section &section = sections[size_t(*it)];
-        if (!section.indexed)
-            withUnits([&](const auto &units) { indexKeys(section, units); });
-        return &section;
+        const Span name = parseLine(units, section.starts[id]).name;
+        section.keys.insertFirst(section.hashes[id], int(id), [&](int other) {
+            return equals(units, parseLine(units, section.starts[size_t(other)]).name, name);
+        });
     }
 
-    // The stored value of a line as the file holds it (before any staged write).
+    Section *findSection(const FoldedName &wanted)
+    {
+        const int id = withUnits([&](const auto &units) {
+            auto same = [&](int i) {
+                const Section &section = sections[size_t(i)];
+                return section.isNew() ? wanted.equals(section.body->newName) : equals(units, section.name, wanted);
+            };
+            int found = sectionIndex.find(wanted.hash, same);
+            while (found == NameIndex::None && discoverSection(units)) {
+                const int last = int(sections.size()) - 1;
+                if (sectionIndex.find(wanted.hash, same) == last)
+                    found = last;
+            }
+            // The section ends where the next header starts.
+            if (found == int(sections.size()) - 1 && !headersDone)
+                discoverSection(units);
+            return found;
+        });
+        return id == NameIndex::None ? nullptr : &sections[size_t(id)];
+    }
+
+    // The key's line (>= 0), added key (< 0) or None.
+    int findKey(Section &owner, const FoldedName &wanted)
+    {
+        Body &section = bodyOf(owner);
+        return withUnits([&](const auto &units) {
+            auto named = [&](size_t id) {
+                return equals(units, parseLine(units, section.starts[id]).name, wanted);
+            };
+            if (section.indexed < section.starts.size() && ++section.searches > 64) {
+                for (size_t id = section.indexed; id < section.starts.size(); ++id)
+                    index(section, units, id);
+                section.indexed = section.starts.size();
+                section.indexing = true;
+            }
+            int id = section.keys.find(wanted.hash, [&](int i) { return named(size_t(i)); });
+            if (id != NameIndex::None)
+                return id;
+            for (size_t i = section.indexed; i < section.starts.size(); ++i)
+                if (section.hashes[i] == wanted.hash && named(i))
+                    return int(i);
+            id = scanKeys(owner, units, wanted);
+            if (id != NameIndex::None)
+                return id;
+            const int added = section.addedKeys.find(
+                wanted.hash, [&](int i) { return wanted.equals(section.added[size_t(i)].name); });
+            return added == NameIndex::None ? added : ~added;
+        });
+    }
+
+    KeyLine line(const Body &section, int id)
+    {
+        return withUnits([&](const auto &units) { return parseLine(units, section.starts[size_t(id)]); });
+    }
+
+    // The stored value of a line as the file holds it (before staged writes).
     std::optional<QString> fileValue(const KeyLine &line)
     {
         if (line.valueFrom < 0)
             return std::nullopt;
         return withUnits([&](const auto &units) {
-            return untilNul(units.decode(line.valueFrom, line.valueTo)).toString();
+            const qsizetype nul = units.indexOf(u'\0', line.valueFrom, line.valueTo);
+            return units.decode(line.valueFrom, nul < 0 ? line.valueTo : nul);
         });
     }
 
     std::optional<QString> lookup(QStringView sectionName, QStringView keyName)
     {
         ensureLoaded();
-        Section *section = findSection(trimmed(untilNul(sectionName)));
-        if (!section)
+        Section *owner = findSection(FoldedName(trimmed(untilNul(sectionName))));
+        if (!owner)
             return std::nullopt;
-        const auto it = section->keys.constFind(folded(trimmed(untilNul(keyName))));
-        if (it == section->keys.constEnd())
+        const int id = findKey(*owner, FoldedName(trimmed(untilNul(keyName))));
+        const Body *section = owner->body.get();
+        if (id == NameIndex::None)
             return std::nullopt;
-        if (*it < 0)
-            return section->added[size_t(~*it)].value;
-        const KeyLine &line = section->lines[size_t(*it)];
-        if (line.newValue)
-            return line.newValue;
-        return fileValue(line);
+        if (id < 0)
+            return section->added[size_t(~id)].value;
+        const auto pending = section->values.find(id);
+        if (pending != section->values.end())
+            return pending->second;
+        return fileValue(line(*section, id));
     }
 
     [[noreturn]] void refuse(const QString &what, const QString &section, const QString &key) const
@@ -516,51 +842,57 @@ public:
 
     void stage(const StagedWrite &write)
     {
+        ensureLoaded();
         check(write.section, write.key, write.value);
         const QStringView sectionName = trimmed(write.section);
         const QStringView keyName = trimmed(write.key);
         const QString stored = trimmedLeft(write.value).toString();
 
-        Section *section = findSection(sectionName);
-        if (!section) {
-            Section created;
-            created.name = sectionName.toString();
+        const FoldedName foldedSection(sectionName);
+        Section *owner = findSection(foldedSection);
+        if (!owner) {
+            const int id = int(sections.size());
+            owner = &sections.emplace_back();
+            Body &created = bodyOf(*owner);
+            created.newName = sectionName.toString();
             created.isNew = true;
-            created.indexed = true;
-            sectionIndex.insert(folded(sectionName), qsizetype(sections.size()));
-            sections.push_back(std::move(created));
-            section = &sections.back();
+            sectionIndex.insertFirst(foldedSection.hash, id, [](int) { return false; });
         }
-        const QString foldedKey = folded(keyName);
-        const auto it = section->keys.constFind(foldedKey);
-        if (it == section->keys.constEnd()) {
-            section->keys.insert(foldedKey, ~qsizetype(section->added.size()));
+        const FoldedName foldedKey(keyName);
+        const int id = findKey(*owner, foldedKey);
+        Body *section = owner->body.get();
+        // A line written at the very start of an 8-bit file must not begin
+        // with the bytes FF FE: the file would then be read as UTF-16.
+        if (encoding == Encoding::Ansi && owner == &sections.front()) {
+            bool startsWithBom = false;
+            if (id == NameIndex::None)
+                startsWithBom = section->insertAt == 0 && section->added.empty() && keyName.startsWith(u"\u00FF\u00FE");
+            else if (id >= 0) {
+                const KeyLine first = line(*section, id);
+                startsWithBom = first.start == 0 && fileValue(first) != stored && first.name.to - first.name.from >= 2
+                                && raw.sliced(first.name.from).startsWith("\xFF\xFE");
+            }
+            if (startsWithBom)
+                refuse(u"O nome da chave \"%2\" da seção \"%1\" começa com \"ÿþ\", que no início do arquivo \"%3\" "
+                       "o faria ser lido como texto UTF-16."_qs,
+                       write.section, write.key);
+        }
+        if (id == NameIndex::None) {
+            section->addedKeys.insertFirst(foldedKey.hash, int(section->added.size()), [](int) { return false; });
             section->added.push_back({keyName.toString(), stored});
-        } else if (*it < 0) {
-            section->added[size_t(~*it)].value = stored;
-        } else {
-            KeyLine &line = section->lines[size_t(*it)];
+        } else if (id < 0) {
+            section->added[size_t(~id)].value = stored;
+        } else if (fileValue(line(*section, id)) == stored) {
             // A value the file already holds is left as it is written there.
-            if (fileValue(line) == stored)
-                line.newValue.reset();
-            else
-                line.newValue = stored;
+            section->values.erase(id);
+        } else {
+            section->values[id] = stored;
         }
         staged.push_back(write);
     }
 
     // The file's new content: untouched stretches copied as they are, written
     // lines in between.
-    QByteArray render()
-    {
-        return withUnits([this](const auto &units) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(units)>, AnsiUnits>)
-                return renderAnsi(units);
-            else
-                return renderWide(units);
-        });
-    }
-
     template <typename Units, typename Sink>
     void renderInto(const Units &units, Sink &sink)
     {
@@ -573,14 +905,15 @@ public:
             if (!sink.empty() && !sink.endsWithLineBreak())
                 sink.append(lineBreak);
         };
-        for (const Section &section : sections) {
-            if (section.isNew || !section.indexed)
+        for (const Section &owner : sections) {
+            if (!owner.body || owner.isNew())
                 continue;
-            for (const KeyLine &line : section.lines) {
-                if (!line.newValue)
-                    continue;
+            const Body &section = *owner.body;
+            for (const auto &[id, value] : section.values) {
+                const KeyLine line = parseLine(units, section.starts[size_t(id)]);
                 copyTo(line.start);
-                sink.append(line.name + u'=' + *line.newValue);
+                sink.appendRaw(line.name.from, line.name.to);
+                sink.append(u'=' + value);
                 copied = line.end;
             }
             if (!section.added.empty()) {
@@ -591,55 +924,84 @@ public:
             }
         }
         copyTo(units.size);
-        for (const Section &section : sections) {
-            if (!section.isNew)
+        for (const Section &owner : sections) {
+            if (!owner.isNew())
                 continue;
             startLine();
-            sink.append(u'[' + section.name + u']' + lineBreak);
-            for (const NewKey &key : section.added)
+            sink.append(u'[' + owner.body->newName + u']' + lineBreak);
+            for (const NewKey &key : owner.body->added)
                 sink.append(key.name + u'=' + key.value + lineBreak);
         }
     }
 
-    QByteArray renderAnsi(const AnsiUnits &units)
+    bool hasChanges() const
     {
-        struct Sink
-        {
-            const AnsiUnits &units;
-            QByteArray out;
-            void appendRaw(qsizetype from, qsizetype to) { out.append(units.data + from, to - from); }
-            void append(const QString &text)
-            {
-                const Windows1252 &codec = Windows1252::instance();
-                for (const QChar c : text)
-                    out.append(static_cast<char>(codec.fromUnicode(c.unicode())));
-            }
-            bool empty() const { return out.isEmpty(); }
-            bool endsWithLineBreak() const { return isLineBreak(static_cast<uchar>(out.back())); }
-        } sink{units, {}};
-        sink.out.reserve(units.size + 256);
-        renderInto(units, sink);
-        return std::move(sink.out);
+        for (const Section &owner : sections) {
+            if (!owner.body)
+                continue;
+            if (owner.isNew() || !owner.body->added.empty() || !owner.body->values.empty())
+                return true;
+        }
+        return false;
     }
 
-    QByteArray renderWide(const WideUnits &units)
+    // Streams the new content into the file: untouched stretches straight
+    // from the bytes as read, written lines encoded as the file is.
+    class FileSink
     {
-        struct Sink
+    public:
+        FileSink(QSaveFile &file, const Private &ini)
+            : m_file(file)
+            , m_ini(ini)
         {
-            const WideUnits &units;
-            QString out;
-            void appendRaw(qsizetype from, qsizetype to) { out.append(QStringView(units.data + from, to - from)); }
-            void append(const QString &text) { out.append(text); }
-            bool empty() const { return out.isEmpty(); }
-            bool endsWithLineBreak() const { return isLineBreak(out.back().unicode()); }
-        } sink{units, {}};
-        sink.out.reserve(units.size + 256);
-        renderInto(units, sink);
-        QByteArray bytes(Utf16LeBom.size() + 2 * sink.out.size(), Qt::Uninitialized);
-        std::memcpy(bytes.data(), Utf16LeBom.constData(), size_t(Utf16LeBom.size()));
-        qToLittleEndian<char16_t>(sink.out.constData(), sink.out.size(), bytes.data() + Utf16LeBom.size());
-        return bytes + oddTail;
-    }
+        }
+
+        void appendRaw(qsizetype from, qsizetype to)
+        {
+            if (from == to)
+                return;
+            const qsizetype width = m_ini.encoding == Encoding::Ansi ? 1 : 2;
+            const qsizetype offset = m_ini.encoding == Encoding::Ansi ? 0 : Utf16LeBom.size();
+            write(m_ini.raw.constData() + offset + width * from, width * (to - from));
+            m_last = m_ini.encoding == Encoding::Ansi ? char16_t(uchar(m_ini.raw[offset + to - 1]))
+                                                      : m_ini.wide[to - 1].unicode();
+        }
+
+        void append(const QString &text)
+        {
+            if (text.isEmpty())
+                return;
+            if (m_ini.encoding == Encoding::Ansi) {
+                const Windows1252 &codec = Windows1252::instance();
+                QByteArray bytes(text.size(), Qt::Uninitialized);
+                for (qsizetype i = 0; i < text.size(); ++i)
+                    bytes[i] = static_cast<char>(codec.fromUnicode(text[i].unicode()));
+                write(bytes.constData(), bytes.size());
+            } else {
+                QByteArray bytes(2 * text.size(), Qt::Uninitialized);
+                qToLittleEndian<char16_t>(text.constData(), text.size(), bytes.data());
+                write(bytes.constData(), bytes.size());
+            }
+            m_last = text.back().unicode();
+        }
+
+        bool empty() const { return m_written == m_start; }
+        bool endsWithLineBreak() const { return isLineBreak(m_last); }
+        void write(const char *data, qsizetype size)
+        {
+            if (m_file.write(data, size) != size)
+                m_ini.writeError();
+            m_written += size;
+        }
+        void begin() { m_start = m_written; }
+
+    private:
+        QSaveFile &m_file;
+        const Private &m_ini;
+        qsizetype m_written = 0;
+        qsizetype m_start = 0;
+        char16_t m_last = 0;
+    };
 
     [[noreturn]] void writeError() const { throw VelmoError(u"Unable to write to "_qs + fullPath(fileName)); }
 
@@ -648,44 +1010,75 @@ public:
         ensureLoaded();
         if (staged.empty())
             return;
-        // The snapshot may be old: apply the staged writes to what the file
-        // holds now, so that nothing another program wrote meanwhile is lost.
-        FileContent current = readFile(fileName);
-        if (state == FileState::Unreadable || current.state == FileState::Unreadable)
+        // The snapshot may be old: if the file's size, time stamps or inode
+        // changed since it was read, apply the staged writes to what it holds now, so
+        // that nothing another program wrote meanwhile is lost.
+        if (state == FileState::Unreadable)
             writeError();
-        if (current.state != state || current.bytes != raw) {
-            std::vector<StagedWrite> writes = std::move(staged);
-            const FileContent fresh = current;
-            setContent(std::move(current));
-            try {
-                for (const StagedWrite &write : writes)
-                    stage(write);
-            } catch (...) {
-                setContent(fresh);
-                throw;
+        if (FileStamp::of(fileName) != stamp) {
+            FileContent current = readFile(fileName);
+            if (current.stamp.state == FileState::Unreadable)
+                writeError();
+            if (current.stamp.state == state && current.bytes == raw) {
+                stamp = current.stamp;
+            } else {
+                std::vector<StagedWrite> writes = std::move(staged);
+                const FileContent fresh = current;
+                setContent(std::move(current));
+                try {
+                    for (const StagedWrite &write : writes)
+                        stage(write);
+                } catch (...) {
+                    setContent(fresh);
+                    throw;
+                }
             }
         }
-        const QByteArray bytes = render();
-        if (state == FileState::Present && bytes == raw) {
-            staged.clear();
+        staged.clear();
+        if (!hasChanges())
             return;
-        }
         QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        if (!file.open(QIODevice::WriteOnly))
             writeError();
-        setContent({FileState::Present, bytes});
+        // QSaveFile copies the permissions including the "current user" flags,
+        // which for root turn any execute bit into the owner's; keep the bits
+        // exactly as they were.
+        if (state == FileState::Present) {
+            constexpr auto userFlags = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+            file.setPermissions(QFileInfo(fileName).permissions() & ~userFlags);
+        }
+        FileSink sink(file, *this);
+        if (encoding == Encoding::Utf16Le) {
+            sink.write(Utf16LeBom.constData(), Utf16LeBom.size());
+            sink.begin();
+            renderInto(WideUnits{reinterpret_cast<const char16_t *>(wide.constData()), wide.size()}, sink);
+            sink.write(oddTail.constData(), oddTail.size());
+        } else {
+            renderInto(AnsiUnits{raw.constData(), raw.size(), Windows1252::instance()}, sink);
+        }
+        if (!file.commit())
+            writeError();
+        // Read back lazily: the next use sees the file as written.
+        loaded = false;
+        parsed = false;
+        sections.clear();
+        sectionIndex.clear();
     }
 
     QString fileName;
+    FileStamp stamp;
     bool loaded = false;
+    bool parsed = false;
     FileState state = FileState::Missing;
     Encoding encoding = Encoding::Ansi;
-    QByteArray raw;    // the file's bytes as read
-    QString wide;      // a UTF-16 file's text after its byte-order mark
+    QByteArray raw;     // the file's bytes as read
+    QString wide;       // a UTF-16 file's text after its byte-order mark
     QByteArray oddTail; // a UTF-16 file's odd last byte, kept last
     QString lineBreak;
     std::vector<Section> sections;
-    QHash<QString, qsizetype> sectionIndex; // folded name -> first section of that name
+    NameIndex sectionIndex;
+    qsizetype headerScan = 0; // where the search for the next header goes on
+    bool headersDone = false;
     std::vector<StagedWrite> staged;
 };
 
@@ -695,27 +1088,29 @@ namespace {
 // pair of quotes removed and the text cut to fit the terminal's buffer. The
 // closing quote is dropped only when the whole value fits, exactly as the
 // private-profile functions do.
-QString copyEntry(QStringView value)
+QString copyEntry(QString value)
 {
-    QChar quote;
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front()) {
-        quote = value.front();
-        value = value.sliced(1);
+    const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
+                        && value.back() == value.front();
+    if (!quoted) {
+        value.truncate(MaxValueLength);
+        return value;
     }
-    QString result = value.first(std::min(value.size(), MaxValueLength)).toString();
-    if (!quote.isNull() && ReadBuffer >= value.size())
+    QStringView inner = QStringView(value).sliced(1);
+    QString result = inner.first(std::min(inner.size(), MaxValueLength)).toString();
+    if (ReadBuffer >= inner.size())
         result.chop(1);
     return result;
 }
 
 // Trailing spaces of a default are dropped, but never its first character.
-QStringView defaultText(QStringView value)
+QString defaultText(QStringView value)
 {
     value = untilNul(value);
     qsizetype size = value.size();
     while (size > 1 && value[size - 1] == u' ')
         --size;
-    return value.first(size);
+    return value.first(size).toString();
 }
 
 } // namespace
@@ -734,8 +1129,8 @@ QString TIniFile::FileName() const
 
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const std::optional<QString> value = d->lookup(section, key);
-    return copyEntry(value ? QStringView(*value) : defaultText(defaultValue));
+    std::optional<QString> value = d->lookup(section, key);
+    return copyEntry(value ? std::move(*value) : defaultText(defaultValue));
 }
 
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
@@ -746,7 +1141,6 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
 
 void TIniFile::StageString(const QString &section, const QString &key, const QString &value)
 {
-    d->ensureLoaded();
     d->stage({section, key, value});
 }
 

@@ -158,10 +158,19 @@ case("plain_no_change",
      ansi(lines("[A]", "K=valor", "Q=\"x\"", "VAZIA=")),
      [W("A", "K", "valor"), W("a", "k", "valor"), W("A", "VAZIA", ""), R("A", "K")])
 
+# One write per case: Wine may read its own file back before a second write,
+# which trims what the first one wrote.
 case("plain_value_blanks_on_write",
      ansi(lines("[A]", "K=1")),
-     [W("A", "K", "   antes e depois   "), W("A", "NOVA", "\t\tcom tab"), W("  A  ", "  LADOS  ", "v"),
-      R("A", "K"), R("A", "NOVA"), R("A", "LADOS")])
+     [W("A", "K", "   antes e depois   "), R("A", "K")])
+
+case("plain_value_tab_on_new_key",
+     ansi(lines("[A]", "K=1")),
+     [W("A", "NOVA", "\t\tcom tab"), R("A", "NOVA")])
+
+case("plain_names_trimmed_on_write",
+     ansi(lines("[A]", "K=1")),
+     [W("  A\t", " K ", "2"), R("A", "K")])
 
 case("plain_empty_value_write",
      ansi(lines("[A]", "K=1")),
@@ -298,34 +307,51 @@ def main():
                         str(HARNESS)], check=True)
         env = dict(os.environ, WINEDEBUG="-all", LC_ALL="pt_BR.UTF-8")
         env.setdefault("WINEPREFIX", str(tmp / "prefix"))
-        shutil.rmtree(GOLDENS, ignore_errors=True)
-        for name, (start, commands, windows) in CASES.items():
-            folder = GOLDENS / name
-            folder.mkdir(parents=True)
-            work = tmp / "work" / name
-            work.mkdir(parents=True)
-            ini = work / "file.ini"
-            if start is not None:
-                (folder / "start.ini").write_bytes(start)
-                ini.write_bytes(start)
-            (folder / "script.txt").write_text(script_text(commands), encoding="utf-8", newline="\n")
-            shutil.copy(folder / "script.txt", work / "script.txt")
+        # A prefix of its own, then one lasting wineserver for every call.
+        subprocess.run(["wine", "wineboot", "--init"], env=env, check=True,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=env, check=True)
+        subprocess.run(["wineserver", "-p"], env=env, check=True)
+        try:
+            generate(exe, env, tmp)
+        finally:
+            subprocess.run(["wineserver", "-k"], env=env)
+    print(f"{len(CASES)} cases written to {GOLDENS.relative_to(ROOT)}")
+
+
+def generate(exe, env, tmp):
+    shutil.rmtree(GOLDENS, ignore_errors=True)
+    for name, (start, commands, windows) in CASES.items():
+        folder = GOLDENS / name
+        folder.mkdir(parents=True)
+        work = tmp / "work" / name
+        work.mkdir(parents=True)
+        ini = work / "file.ini"
+        if start is not None:
+            (folder / "start.ini").write_bytes(start)
+            ini.write_bytes(start)
+        (folder / "script.txt").write_text(script_text(commands), encoding="utf-8", newline="\n")
+        shutil.copy(folder / "script.txt", work / "script.txt")
+        # Wine's service processes inherit the output handles and outlive the
+        # call, so the harness reports into a file rather than a pipe.
+        log = work / "stderr.txt"
+        with open(log, "wb") as err:
             run = subprocess.run(["wine", str(exe), windows_path(ini), windows_path(work / "script.txt"),
                                   windows_path(work / "results.txt")],
-                                 env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-            if run.returncode != 0 or "ANSI code page 1252" not in run.stderr:
-                sys.exit(f"{name}: harness failed or Wine's code page is not 1252:\n{run.stderr}")
-            shutil.copy(work / "results.txt", folder / "results.txt")
-            if ini.exists():
-                (folder / "expected.ini").write_bytes(ini.read_bytes())
-            if windows:
-                results = (work / "results.txt").read_text(encoding="utf-8").splitlines()
-                with open(folder / "windows.txt", "w", encoding="utf-8", newline="\n") as out:
-                    for index, value in sorted(windows.items()):
-                        assert results[index].startswith("R\t"), (name, index)
-                        out.write(f"{index}\t{escape(value)}\n")
-            print(f"{name}: {len(commands)} calls")
-    print(f"{len(CASES)} cases written to {GOLDENS.relative_to(ROOT)}")
+                                 env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err)
+        messages = log.read_text(errors="replace")
+        if run.returncode != 0 or "ANSI code page 1252" not in messages:
+            sys.exit(f"{name}: harness failed or Wine's code page is not 1252:\n{messages}")
+        shutil.copy(work / "results.txt", folder / "results.txt")
+        if ini.exists():
+            (folder / "expected.ini").write_bytes(ini.read_bytes())
+        if windows:
+            results = (work / "results.txt").read_text(encoding="utf-8").splitlines()
+            with open(folder / "windows.txt", "w", encoding="utf-8", newline="\n") as out:
+                for index, value in sorted(windows.items()):
+                    assert results[index].startswith("R\t"), (name, index)
+                    out.write(f"{index}\t{escape(value)}\n")
+        print(f"{name}: {len(commands)} calls", flush=True)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,271 @@
+// Saving and loading the 22 keys of ConfigGeral.ini in files that also hold
+// 1,000, 10,000 and 100,000 lines of other programs, against one plain
+// QSaveFile write and one QFile::readAll of the same bytes, measured in the
+// same run. The ratios are printed at the end.
+//
+// Two layouts of the foreign lines: "spread" (other programs' sections of 50
+// lines, half before and half after ours, as a shared terminal file grows)
+// and "in PDV" (every foreign line inside our own [PDV] section before our
+// keys, the worst case: every key lookup passes them all).
+#include "IniFile.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QMap>
+#include <QSaveFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Key
+{
+    QString section;
+    QString key;
+    QString value;
+};
+
+const std::vector<Key> &configGeral()
+{
+    static const std::vector<Key> keys = {
+        {u"DADOS"_qs, u"SERVIDOR"_qs, u"3CA1F40D8E2B71C65A"_qs},
+        {u"DADOS"_qs, u"PORTA"_qs, u"7FF71B0074"_qs},
+        {u"DADOS"_qs, u"API_U"_qs, u"0034A2"_qs},
+        {u"DADOS"_qs, u"API_S"_qs, u"FF144E8E42EC16DF1F0E37DE1FC463"_qs},
+        {u"PDV"_qs, u"IMPMODELO"_qs, u"1"_qs},
+        {u"PDV"_qs, u"TIPOIMP"_qs, u"2"_qs},
+        {u"PDV"_qs, u"IMPPORTA"_qs, u"COM3"_qs},
+        {u"PDV"_qs, u"IMPMARGEM"_qs, u"0,6"_qs},
+        {u"PDV"_qs, u"IMPESPLINHA"_qs, u"25"_qs},
+        {u"PDV"_qs, u"IMPESPCUPOM"_qs, u"5"_qs},
+        {u"PDV"_qs, u"IMPCORTAP"_qs, u"S"_qs},
+        {u"PDV"_qs, u"IMPLOGO"_qs, u"N"_qs},
+        {u"PDV"_qs, u"IMPGENERICA"_qs, u"N"_qs},
+        {u"PDV"_qs, u"ENCABAST"_qs, u"S"_qs},
+        {u"PDV"_qs, u"NAOFISCAL"_qs, u"N"_qs},
+        {u"PDV"_qs, u"AUTOPOSTO"_qs, u"N"_qs},
+        {u"PDV"_qs, u"ATACADO"_qs, u"S"_qs},
+        {u"PDV"_qs, u"ENCTOTBRUTO"_qs, u"N"_qs},
+        {u"CORES"_qs, u"ESTRUTURA"_qs, u"$00FF8000"_qs},
+        {u"CORES"_qs, u"TEXTO"_qs, u"16777215"_qs},
+        {u"CORES"_qs, u"LOGO"_qs, u"C:\\Velmo\\Imagens\\Logotipo Padrão.png"_qs},
+        {u"CORES"_qs, u"LOGOEST"_qs, u"D:\\Lojas\\São João\\logo_loja.bmp"_qs},
+    };
+    return keys;
+}
+
+enum Layout { Spread = 0, InPdv = 1 };
+
+QByteArray foreignLines(int count, int firstSection)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i) {
+        if (firstSection >= 0 && i % 50 == 0)
+            out += "[MODULO_" + QByteArray::number(firstSection + i / 50) + "]\r\n";
+        if (i % 25 == 24)
+            out += "\r\n";
+        else if (i % 10 == 9)
+            out += "; ajuste " + QByteArray::number(i) + " feito pelo suporte\r\n";
+        else
+            out += "PARAM_" + QByteArray::number(i) + "=valor de teste " + QByteArray::number(i * 7) + "\r\n";
+    }
+    return out;
+}
+
+// A ConfigGeral.ini the editor has saved before, among foreign lines.
+QByteArray startFile(int lines, Layout layout)
+{
+    QByteArray headers[3];
+    QByteArray keys[3];
+    const char *names[3] = {"DADOS", "PDV", "CORES"};
+    for (int s = 0; s < 3; ++s) {
+        headers[s] = QByteArray("[") + names[s] + "]\r\n";
+        for (const Key &k : configGeral())
+            if (k.section == QLatin1String(names[s]))
+                keys[s] += k.key.toLatin1() + "=0\r\n";
+    }
+    QByteArray out = "; Configuração do PDV\r\n";
+    if (layout == Spread) {
+        out += foreignLines(lines / 2, 0);
+        for (int s = 0; s < 3; ++s)
+            out += headers[s] + keys[s];
+        out += foreignLines(lines - lines / 2, 100000);
+    } else {
+        // Before our keys, so that every lookup passes them all.
+        out += headers[0] + keys[0] + headers[1] + foreignLines(lines, -1) + keys[1] + headers[2] + keys[2];
+    }
+    return out;
+}
+
+QTemporaryDir &workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString filePath(const char *kind, int lines, Layout layout)
+{
+    return workDir().filePath(QStringLiteral("%1_%2_%3.ini").arg(QLatin1String(kind)).arg(lines).arg(int(layout)));
+}
+
+void writePlain(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        std::abort();
+}
+
+QByteArray readPlain(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    return file.readAll();
+}
+
+void saveKeys(const QString &path, bool alternate)
+{
+    TIniFile ini(path);
+    for (const Key &k : configGeral())
+        ini.StageString(k.section, k.key, alternate ? k.value + u'9' : k.value);
+    ini.UpdateFile();
+}
+
+void BM_Save(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    const auto layout = Layout(state.range(1));
+    const QString path = filePath("save", lines, layout);
+    writePlain(path, startFile(lines, layout));
+    bool alternate = false;
+    for (auto _ : state) {
+        // Each round changes every value, so every round really writes.
+        saveKeys(path, alternate);
+        alternate = !alternate;
+    }
+}
+
+void BM_SaveBaseline(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    const auto layout = Layout(state.range(1));
+    const QString path = filePath("plain", lines, layout);
+    writePlain(path, startFile(lines, layout));
+    saveKeys(path, false);
+    const QByteArray bytes = readPlain(path);
+    for (auto _ : state)
+        writePlain(path, bytes);
+}
+
+void BM_Load(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    const auto layout = Layout(state.range(1));
+    const QString path = filePath("load", lines, layout);
+    writePlain(path, startFile(lines, layout));
+    saveKeys(path, false);
+    for (auto _ : state) {
+        const TIniFile ini(path);
+        for (const Key &k : configGeral())
+            benchmark::DoNotOptimize(ini.ReadString(k.section, k.key, QString()));
+    }
+}
+
+void BM_LoadBaseline(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    const auto layout = Layout(state.range(1));
+    const QString path = filePath("load", lines, layout);
+    writePlain(path, startFile(lines, layout));
+    saveKeys(path, false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readPlain(path));
+}
+
+void sizes(benchmark::internal::Benchmark *b)
+{
+    for (int layout : {Spread, InPdv})
+        for (int lines : {1000, 10000, 100000})
+            b->Args({lines, layout});
+    // Medians of five runs: the machine's disk and other load make single runs noisy.
+    b->ArgNames({"lines", "layout"})->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(0.2);
+    b->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_Save)->Apply(sizes);
+BENCHMARK(BM_SaveBaseline)->Apply(sizes);
+BENCHMARK(BM_Load)->Apply(sizes);
+BENCHMARK(BM_LoadBaseline)->Apply(sizes);
+
+// Keeps each run's time per iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                times[QString::fromStdString(run.run_name.function_name + '/' + run.run_name.args)] =
+                    run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    double time(const char *name, int lines, int layout) const
+    {
+        return times.value(QStringLiteral("%1/lines:%2/layout:%3").arg(QLatin1String(name)).arg(lines).arg(layout),
+                           -1);
+    }
+
+    QMap<QString, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nRatios of the medians (goals for the spread layout: save <= 2x, load <= 2x the baseline;"
+                " 100k/10k <= 12x)\n");
+    bool met = true;
+    for (int layout : {Spread, InPdv}) {
+        std::printf("layout %s:\n", layout == Spread ? "spread" : "in PDV");
+        for (int lines : {1000, 10000, 100000}) {
+            const double save = reporter.time("BM_Save", lines, layout);
+            const double saveBase = reporter.time("BM_SaveBaseline", lines, layout);
+            const double load = reporter.time("BM_Load", lines, layout);
+            const double loadBase = reporter.time("BM_LoadBaseline", lines, layout);
+            if (save < 0 || saveBase < 0 || load < 0 || loadBase < 0)
+                continue;
+            std::printf("  %6d lines: save/baseline %.2fx  load/baseline %.2fx\n", lines, save / saveBase,
+                        load / loadBase);
+            if (layout == Spread)
+                met = met && save / saveBase <= 2 && load / loadBase <= 2;
+        }
+        auto growth = [&](const char *name) {
+            const double small = reporter.time(name, 10000, layout);
+            const double large = reporter.time(name, 100000, layout);
+            return small > 0 && large > 0 ? large / small : -1;
+        };
+        const double save = growth("BM_Save");
+        const double load = growth("BM_Load");
+        if (save > 0 && load > 0) {
+            std::printf("  growth 100k/10k: save %.2fx  load %.2fx  (baselines: write %.2fx  readAll %.2fx)\n", save,
+                        load, growth("BM_SaveBaseline"), growth("BM_LoadBaseline"));
+            if (layout == Spread)
+                met = met && save <= 12 && load <= 12;
+        }
+    }
+    std::printf("%s\n", met ? "Goals met." : "Goals NOT met.");
+    return 0;
+}
