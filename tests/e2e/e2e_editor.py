@@ -27,6 +27,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tools"))
+from cipher_vectors import encipher  # noqa: E402  the test-side model of the cipher
+
 MAIN_TITLE = "Configurador do Sistema Velmo"
 PASSWORD_TITLE = "^Seguran"  # "Segurança"; a prefix keeps the match byte-safe
 ERROR_BOX_TITLE = "^VelmoConfigurador$"
@@ -56,21 +59,6 @@ WAIT = 15.0
 
 class Failure(Exception):
     pass
-
-
-# --- The value cipher, modelled here on its own so that a fault in the
-# editor's cipher cannot hide itself.
-
-
-def encipher(text, start, key):
-    units = text.encode("utf-16-le")
-    codes = [units[i] | units[i + 1] << 8 for i in range(0, len(units), 2)]
-    out, offset = "%02X" % start, start
-    for pos, code in enumerate(codes):
-        value = ((code + offset) % 255) ^ ord(key[pos % len(key)])
-        out += "%02X" % value
-        offset = value
-    return out
 
 
 def daily_password(day):

@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
-"""Independent model of the configuration value cipher, used to compute the
-known-answer vectors of tests/unit/tst_valuecipher.cpp for the default key."""
+"""Independent model of the configuration value cipher, kept apart from the
+editor's so that a fault there cannot hide itself. It computes the
+known-answer vectors of tests/unit/tst_valuecipher.cpp for the default key,
+and the e2e runs and screenshot script encipher their fixtures with it."""
 import sys
 
 KEY = "G7NGGGZM1SBTHW6IQ3EV4P2QX28WJQ3T50LL6UHU9UYAO50V764FN8CUWSSCXEZV6K0U8PPIM0VEO8K81PKDBYK8UZD90"
 
 
-def encipher(text: str, start: int) -> str:
+def encipher(text: str, start: int, key: str = KEY) -> str:
     units = text.encode("utf-16-le")
     codes = [units[i] | units[i + 1] << 8 for i in range(0, len(units), 2)]
     out, off = "%02X" % start, start
     for pos, code in enumerate(codes):
-        b = ((code + off) % 255) ^ ord(KEY[pos % len(KEY)])
+        b = ((code + off) % 255) ^ ord(key[pos % len(key)])
         out += "%02X" % b
         off = b
     return out
