@@ -1,4 +1,5 @@
 #include "Fonts.h"
+#include "FontFiles.h"
 
 #include <QFile>
 #include <QFont>
@@ -6,17 +7,6 @@
 #include <QStringList>
 
 namespace {
-
-// Debian's fonts-wine ships look-alikes of Tahoma and MS Sans Serif in a
-// folder fontconfig does not scan; registering Tahoma keeps the designs'
-// metrics close to the original face. Two of its files are left out: its MS
-// Sans Serif holds bitmaps of one size only (13 px), which can follow neither
-// the designs' 11 and 19 px nor a scaled screen, so the substitute below
-// serves; and its Tahoma Bold is drawn as thin as the regular face, while Qt's
-// emboldened regular face reads as bold.
-const char *const WineFontFiles[] = {
-    "/usr/share/wine/fonts/tahoma.ttf",
-};
 
 struct Substitute
 {
@@ -26,11 +16,12 @@ struct Substitute
 
 const Substitute Substitutes[] = {
     {"Tahoma", "DejaVu Sans,Liberation Sans"},
-    {"MS Sans Serif", "Tahoma,DejaVu Sans,Liberation Sans"},
+    // Windows names its own outline version of MS Sans Serif differently.
+    {"MS Sans Serif", "Microsoft Sans Serif,Tahoma,DejaVu Sans,Liberation Sans"},
     {"Segoe UI", "Liberation Sans,DejaVu Sans"},
     {"Trebuchet MS", "DejaVu Sans,Liberation Sans"},
-    {"Museo Sans 500", "DejaVu Sans,Liberation Sans"},
-    {"Museo sans 500", "DejaVu Sans,Liberation Sans"},
+    {"Museo Sans 500", "DejaVu Sans,Liberation Sans,Segoe UI"},
+    {"Museo sans 500", "DejaVu Sans,Liberation Sans,Segoe UI"},
 };
 
 } // namespace
@@ -42,8 +33,7 @@ void installFontSubstitutes()
         return;
     installed = true;
 
-    for (const char *path : WineFontFiles) {
-        const QString file = QString::fromLatin1(path);
+    for (const QString &file : extraFontFiles()) {
         if (QFile::exists(file))
             QFontDatabase::addApplicationFont(file);
     }

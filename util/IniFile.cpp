@@ -1,14 +1,13 @@
 #include "IniFile.h"
 
+#include "FileStamp.h"
 #include "VelmoError.h"
+#include "Windows1252.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QVarLengthArray>
 #include <QtEndian>
 
@@ -22,11 +21,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -118,60 +112,30 @@ struct FoldedName
     }
 };
 
-// Windows-1252 as Qt's own converter defines it, turned once into a table so
-// that the parser can decode single names and values cheaply.
-class Windows1252
+// The fixed Windows-1252 table, read once into an array so that the parser
+// decodes single names and values cheaply.
+class Windows1252Table
 {
 public:
-    static const Windows1252 &instance()
+    static const Windows1252Table &instance()
     {
-        static const Windows1252 codec;
-        if (!codec.m_valid)
-            throw VelmoError(u"Este sistema não oferece a conversão de texto Windows-1252."_qs);
-        return codec;
+        static const Windows1252Table table;
+        return table;
     }
 
     char16_t toUnicode(uchar byte) const { return m_toUnicode[byte]; }
 
     // The byte of a character, or -1 when Windows-1252 has none.
-    int fromUnicode(char16_t c) const
-    {
-        if (c < 0x80)
-            return c;
-        const auto it = std::lower_bound(m_high.begin(), m_high.end(), std::pair<char16_t, uchar>(c, 0));
-        return (it != m_high.end() && it->first == c) ? it->second : -1;
-    }
+    int fromUnicode(char16_t c) const { return c < 0x80 ? c : Windows1252::fromUnicode(c); }
 
 private:
-    Windows1252()
+    Windows1252Table()
     {
-        QByteArray all(256, Qt::Uninitialized);
         for (int i = 0; i < 256; ++i)
-            all[i] = static_cast<char>(i);
-        QStringDecoder decoder("windows-1252");
-        QStringEncoder encoder("windows-1252");
-        if (!decoder.isValid() || !encoder.isValid())
-            return;
-        const QString text = decoder.decode(all);
-        if (decoder.hasError() || text.size() != 256)
-            return;
-        const QByteArray back = encoder.encode(text);
-        if (encoder.hasError() || back != all)
-            return;
-        for (int i = 0; i < 256; ++i) {
-            m_toUnicode[i] = text[i].unicode();
-            if (i >= 0x80)
-                m_high[i - 0x80] = {text[i].unicode(), static_cast<uchar>(i)};
-            else if (m_toUnicode[i] != i)
-                return;
-        }
-        std::sort(m_high.begin(), m_high.end());
-        m_valid = true;
+            m_toUnicode[i] = Windows1252::toUnicode(static_cast<uchar>(i));
     }
 
     std::array<char16_t, 256> m_toUnicode{};
-    std::array<std::pair<char16_t, uchar>, 128> m_high{};
-    bool m_valid = false;
 };
 
 // The text of a file as the parser sees it: the bytes of an 8-bit file or the
@@ -182,7 +146,7 @@ struct AnsiUnits
 {
     const char *data;
     qsizetype size;
-    const Windows1252 &codec;
+    const Windows1252Table &codec;
 
     char16_t at(qsizetype i) const { return static_cast<uchar>(data[i]); }
 
@@ -379,45 +343,6 @@ private:
     size_t m_count = 0;
 };
 
-enum class FileState { Missing, Unreadable, Present };
-
-// What identifies one version of a file without reading it again. Taken
-// before the file is read, so a change made while it is read shows later.
-struct FileStamp
-{
-    FileState state = FileState::Missing;
-    qint64 size = -1;
-    qint64 modified = 0; // nanoseconds where the system has them
-    qint64 changed = 0;
-    quint64 inode = 0;   // another program's atomic save makes a new file
-
-    bool operator==(const FileStamp &) const = default;
-
-    static FileStamp of(const QString &fileName)
-    {
-#ifdef Q_OS_UNIX
-        // QFileInfo gives the times only as local QDateTime, whose time-zone
-        // conversion costs more than the stat itself.
-        struct stat st;
-        if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
-            return errno == ENOENT || errno == ENOTDIR ? FileStamp{} : FileStamp{FileState::Unreadable};
-        if (!S_ISREG(st.st_mode))
-            return {FileState::Unreadable};
-        return {FileState::Present, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec, quint64(st.st_ino)};
-#else
-        const QFileInfo info(fileName);
-        if (!info.exists())
-            return {};
-        if (!info.isFile())
-            return {FileState::Unreadable};
-        return {FileState::Present, info.size(),
-                info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch(),
-                info.fileTime(QFileDevice::FileMetadataChangeTime).toMSecsSinceEpoch(), 0};
-#endif
-    }
-};
-
 struct FileContent
 {
     FileStamp stamp;
@@ -566,7 +491,7 @@ public:
     {
         if (encoding == Encoding::Utf16Le)
             return f(WideUnits{reinterpret_cast<const char16_t *>(wide.constData()), wide.size()});
-        return f(AnsiUnits{raw.constData(), raw.size(), Windows1252::instance()});
+        return f(AnsiUnits{raw.constData(), raw.size(), Windows1252Table::instance()});
     }
 
     void ensureLoaded()
@@ -827,7 +752,7 @@ public:
                        + u" por valor."_qs,
                    section, key);
         if (encoding == Encoding::Ansi) {
-            const Windows1252 &codec = Windows1252::instance();
+            const Windows1252Table &codec = Windows1252Table::instance();
             const QStringView texts[] = {trimmed(section), keyName, stored};
             for (int i = 0; i < 3; ++i) {
                 for (qsizetype at = 0; at < texts[i].size(); ++at) {
@@ -972,7 +897,7 @@ public:
             if (text.isEmpty())
                 return;
             if (m_ini.encoding == Encoding::Ansi) {
-                const Windows1252 &codec = Windows1252::instance();
+                const Windows1252Table &codec = Windows1252Table::instance();
                 QByteArray bytes(text.size(), Qt::Uninitialized);
                 for (qsizetype i = 0; i < text.size(); ++i)
                     bytes[i] = static_cast<char>(codec.fromUnicode(text[i].unicode()));
@@ -1010,7 +935,7 @@ public:
         ensureLoaded();
         if (staged.empty())
             return;
-        // The snapshot may be old: if the file's size, time stamps or inode
+        // The snapshot may be old: if the file's size, time stamps or identity
         // changed since it was read, apply the staged writes to what it holds now, so
         // that nothing another program wrote meanwhile is lost.
         if (state == FileState::Unreadable)
@@ -1054,7 +979,7 @@ public:
             renderInto(WideUnits{reinterpret_cast<const char16_t *>(wide.constData()), wide.size()}, sink);
             sink.write(oddTail.constData(), oddTail.size());
         } else {
-            renderInto(AnsiUnits{raw.constData(), raw.size(), Windows1252::instance()}, sink);
+            renderInto(AnsiUnits{raw.constData(), raw.size(), Windows1252Table::instance()}, sink);
         }
         if (!file.commit())
             writeError();

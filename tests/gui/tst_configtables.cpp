@@ -685,7 +685,7 @@ void TestConfigTables::saveFailsOnAFileThatCannotBeWritten()
         } catch (const VelmoError &e) {
             error = e.text();
         }
-        QCOMPARE(error, u"Unable to write to "_s + dir.filePath(u"ConfigGeral.ini"_s));
+        QCOMPARE(error, u"Unable to write to "_s + QDir::toNativeSeparators(dir.filePath(u"ConfigGeral.ini"_s)));
         QVERIFY(!QFile::exists(dir.filePath(u"Config.ini"_s)));
     }
     // The first file, already replaced, stays written.
@@ -700,7 +700,7 @@ void TestConfigTables::saveFailsOnAFileThatCannotBeWritten()
         } catch (const VelmoError &e) {
             error = e.text();
         }
-        QCOMPARE(error, u"Unable to write to "_s + dir.filePath(u"Config.ini"_s));
+        QCOMPARE(error, u"Unable to write to "_s + QDir::toNativeSeparators(dir.filePath(u"Config.ini"_s)));
         compareFile(readFile(dir.filePath(u"ConfigGeral.ini"_s)), designConfigGeral());
     }
 }

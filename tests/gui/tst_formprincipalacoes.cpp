@@ -386,7 +386,7 @@ void TestFormPrincipalAcoes::failedSaveKeepsTheWindowAndCanBeRepeated()
         QCOMPARE(script.seen[0].title, u"Aviso"_s);
         QCOMPARE(script.seen[0].text,
             u"Não Foi Possível Gravar a Configuração: Unable to write to "_s
-                + QDir(m_dir->path()).filePath(u"ConfigGeral.ini"_s));
+                + QDir::toNativeSeparators(QDir(m_dir->path()).filePath(u"ConfigGeral.ini"_s)));
         QCOMPARE(script.seen[0].buttons, QStringList{ u"OK"_s });
     }
     QVERIFY(window.isVisible());

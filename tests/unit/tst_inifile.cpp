@@ -1,5 +1,7 @@
 #include "IniFile.h"
+#include "IniGoldens.h"
 #include "VelmoError.h"
+#include "Windows1252.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,14 +21,6 @@
 namespace {
 
 const QString GoldenDir = QStringLiteral(VELMO_TEST_DATA_DIR "/ini_goldens");
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -57,44 +51,6 @@ QString untilNul(const QString &s)
     return nul < 0 ? s : s.left(nul);
 }
 
-// The escapes of the golden scripts: \\ \t \n \r \uXXXX.
-QString unescape(QStringView text)
-{
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\\' || i + 1 >= text.size()) {
-            out += text[i];
-            continue;
-        }
-        const QChar c = text[++i];
-        if (c == u't')
-            out += u'\t';
-        else if (c == u'n')
-            out += u'\n';
-        else if (c == u'r')
-            out += u'\r';
-        else if (c == u'u') {
-            out += QChar(static_cast<char16_t>(text.sliced(i + 1, 4).toUShort(nullptr, 16)));
-            i += 4;
-        } else
-            out += c;
-    }
-    return out;
-}
-
-QList<QStringList> readTable(const QString &path)
-{
-    QList<QStringList> rows;
-    const QString text = QString::fromUtf8(readBytes(path));
-    for (QStringView line : QStringView(text).split(u'\n', Qt::SkipEmptyParts)) {
-        QStringList fields;
-        for (QStringView field : line.split(u'\t'))
-            fields << unescape(field);
-        rows << fields;
-    }
-    return rows;
-}
-
 struct Text
 {
     bool wide = false;
@@ -107,8 +63,10 @@ Text decode(const QByteArray &bytes)
         QStringDecoder decoder(QStringConverter::Utf16LE);
         return {true, decoder.decode(bytes.sliced(2))};
     }
-    QStringDecoder decoder("windows-1252");
-    return {false, decoder.decode(bytes)};
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        text[i] = QChar(Windows1252::toUnicode(static_cast<uchar>(bytes[i])));
+    return {false, text};
 }
 
 QByteArray encode(const Text &text)
@@ -117,8 +75,10 @@ QByteArray encode(const Text &text)
         QStringEncoder encoder(QStringConverter::Utf16LE);
         return QByteArray("\xFF\xFE") + QByteArray(encoder.encode(text.text));
     }
-    QStringEncoder encoder("windows-1252");
-    return encoder.encode(text.text);
+    QByteArray bytes(text.text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.text.size(); ++i)
+        bytes[i] = static_cast<char>(Windows1252::fromUnicode(text.text[i].unicode()));
+    return bytes;
 }
 
 // The file as Wine writes it back after a change: every line rebuilt from its
@@ -229,24 +189,6 @@ void checkUntouchedLines(const QByteArray &start, const QByteArray &result)
     // A rewritten line keeps its own line break; new lines take the file's style.
     for (const QString &lineBreak : std::as_const(otherBreaks))
         QVERIFY2(rewrittenBreaks.removeOne(lineBreak), "a new line has another line break than the file's");
-}
-
-struct Command
-{
-    QString kind;
-    QString section;
-    QString key;
-    QString value;
-};
-
-QList<Command> readScript(const QString &path)
-{
-    QList<Command> commands;
-    for (const QStringList &row : readTable(path)) {
-        if (row.size() == 4)
-            commands.append({row[0], row[1], row[2], row[3]});
-    }
-    return commands;
 }
 
 QDateTime modified(const QString &path)
@@ -443,6 +385,8 @@ void TestIniFile::refusals_data()
         << ansi << u"日本"_qs << u"K"_qs << u"1"_qs << u"O nome da seção \"日本\" (chave \"K\") contém o caractere \"日\""_qs;
     QTest::newRow("not in Windows-1252: emoji") << ansi << u"DADOS"_qs << u"PORTA"_qs << u"ok 😀"_qs
                                                 << u"contém o caractere \"😀\" (U+1F600)"_qs;
+    QTest::newRow("byte Windows-1252 leaves undefined") << ansi << u"DADOS"_qs << u"PORTA"_qs << u"a\u0081b"_qs
+                                                        << u"contém o caractere"_qs;
     QTest::newRow("new file is Windows-1252") << QByteArray() << u"DADOS"_qs << u"PORTA"_qs << u"Ω"_qs
                                               << u"contém o caractere \"Ω\" (U+03A9)"_qs;
     QTest::newRow("equals sign in key") << ansi << u"DADOS"_qs << u"A=B"_qs << u"1"_qs
@@ -504,8 +448,8 @@ void TestIniFile::acceptedAtTheLimits_data()
     QTest::newRow("2047 characters") << QByteArray() << QString(2047, u'x') << QString(2047, u'x');
     QTest::newRow("leading blanks are not stored")
         << QByteArray() << u"   "_qs + QString(2047, u'y') << QString(2047, u'y');
-    QTest::newRow("every Windows-1252 character") << QByteArray() << u"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ ¡ÿ\u0081"_qs
-                                                  << u"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ ¡ÿ\u0081"_qs;
+    QTest::newRow("every Windows-1252 character") << QByteArray() << u"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ ¡ÿ"_qs
+                                                  << u"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ ¡ÿ"_qs;
     QTest::newRow("anything in UTF-16") << wide << u"Łódź Ключ 日本 😀"_qs << u"Łódź Ключ 日本 😀"_qs;
 }
 
@@ -596,6 +540,9 @@ void TestIniFile::unchangedWriteLeavesFileAlone()
 
 void TestIniFile::permissionsKept()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps a file's access rights in its folder's and file's access lists, not in permission bits");
+#endif
     const QString file = path();
     writeBytes(file, "[DADOS]\r\nPORTA=1433\r\n");
     const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup

@@ -1,0 +1,160 @@
+// The terminal's view of the editor's files: in one process, the editor's
+// INI engine and the platform's own private-profile functions, which the
+// sales terminal reads and writes these files with, take turns over the
+// golden scripts. Each read must give what the golden results say.
+
+#include "IniFile.h"
+#include "IniGoldens.h"
+#include "VelmoError.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+#include <windows.h>
+
+namespace {
+
+const QString GoldenDir = QStringLiteral(VELMO_TEST_DATA_DIR "/ini_goldens");
+constexpr DWORD ReadBuffer = 2048; // the buffer of the terminal's INI class
+
+const wchar_t *wide(const QString &text)
+{
+    return reinterpret_cast<const wchar_t *>(text.utf16());
+}
+
+QString platformRead(const QString &file, const Command &c)
+{
+    wchar_t buffer[ReadBuffer];
+    const DWORD length = GetPrivateProfileStringW(wide(c.section), wide(c.key), wide(c.value), buffer, ReadBuffer,
+                                                  wide(QDir::toNativeSeparators(file)));
+    return QString::fromWCharArray(buffer, int(length));
+}
+
+bool platformWrite(const QString &file, const Command &c)
+{
+    return WritePrivateProfileStringW(wide(c.section), wide(c.key), wide(c.value), wide(QDir::toNativeSeparators(file)));
+}
+
+bool underWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+struct Golden
+{
+    QList<Command> script;
+    QList<QStringList> results;
+};
+
+// Copies the case's starting file (if any) to `file` and reads its script and
+// the results the platform gave.
+std::optional<Golden> loadCase(const QString &folder, const QString &file)
+{
+    const QDir dir(folder);
+    if (dir.exists(u"start.ini"_qs) && !QFile::copy(dir.filePath(u"start.ini"_qs), file))
+        return std::nullopt;
+    Golden golden{readScript(dir.filePath(u"script.txt"_qs)), readTable(dir.filePath(u"results.txt"_qs))};
+    // Where Windows reads differently from Wine (folding of non-ASCII names).
+    if (!underWine() && dir.exists(u"windows.txt"_qs)) {
+        for (const QStringList &row : readTable(dir.filePath(u"windows.txt"_qs)))
+            golden.results[row[0].toInt()] = {u"R"_qs, QString::number(row[1].size()), row[1]};
+    }
+    return golden;
+}
+
+QString where(qsizetype i, const Command &c)
+{
+    return u"call %1: %2 [%3] %4"_qs.arg(QString::number(i), c.kind, c.section, c.key);
+}
+
+} // namespace
+
+class TestTerminalView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void editorWritesTerminalReads_data() { goldens(); }
+    void editorWritesTerminalReads();
+    void terminalWritesEditorReads_data() { goldens(); }
+    void terminalWritesEditorReads();
+
+private:
+    void goldens();
+    std::optional<QTemporaryDir> m_dir;
+};
+
+void TestTerminalView::init()
+{
+    m_dir.emplace();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestTerminalView::goldens()
+{
+    QTest::addColumn<QString>("folder");
+    const QStringList cases = QDir(GoldenDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QVERIFY2(!cases.isEmpty(), qPrintable(GoldenDir));
+    for (const QString &name : cases)
+        QTest::newRow(qPrintable(name)) << QDir(GoldenDir).filePath(name);
+}
+
+// What the editor writes, the terminal reads as the platform would have
+// written it.
+void TestTerminalView::editorWritesTerminalReads()
+{
+    QFETCH(QString, folder);
+    if (underWine() && QDir(folder).exists(u"windows.txt"_qs))
+        QSKIP("Wine matches non-ASCII names unlike Windows, which the editor follows");
+    const QString file = m_dir->filePath(u"Config.ini"_qs);
+    const auto golden = loadCase(folder, file);
+    QVERIFY(golden);
+    TIniFile ini(file);
+    for (qsizetype i = 0; i < golden->script.size(); ++i) {
+        const Command &c = golden->script[i];
+        if (c.kind == u"W") {
+            try {
+                ini.WriteString(c.section, c.key, c.value);
+            } catch (const VelmoError &e) {
+                QFAIL(qPrintable(where(i, c) + u": "_qs + e.text()));
+            }
+            continue;
+        }
+        const QString read = platformRead(file, c);
+        QVERIFY2(read == golden->results[i].value(2),
+                 qPrintable(where(i, c) + u": the terminal read \""_qs + read + u"\", expected \""_qs
+                            + golden->results[i].value(2) + u'"'));
+    }
+}
+
+// What the terminal writes, the editor reads, with one TIniFile open the
+// whole time: it must see each of the platform's writes as a change.
+void TestTerminalView::terminalWritesEditorReads()
+{
+    QFETCH(QString, folder);
+    if (underWine() && QDir(folder).exists(u"windows.txt"_qs))
+        QSKIP("Wine matches non-ASCII names unlike Windows, which the editor follows");
+    const QString file = m_dir->filePath(u"Config.ini"_qs);
+    const auto golden = loadCase(folder, file);
+    QVERIFY(golden);
+    const TIniFile ini(file);
+    for (qsizetype i = 0; i < golden->script.size(); ++i) {
+        const Command &c = golden->script[i];
+        if (c.kind == u"W") {
+            QVERIFY2(platformWrite(file, c), qPrintable(where(i, c)));
+            continue;
+        }
+        const QString read = ini.ReadString(c.section, c.key, c.value);
+        QVERIFY2(read == golden->results[i].value(2),
+                 qPrintable(where(i, c) + u": the editor read \""_qs + read + u"\", expected \""_qs
+                            + golden->results[i].value(2) + u'"'));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestTerminalView)
+#include "tst_terminalview.moc"
