@@ -83,6 +83,8 @@ private Q_SLOTS:
     void editorWritesTerminalReads();
     void terminalWritesEditorReads_data() { goldens(); }
     void terminalWritesEditorReads();
+    void terminalWritesBetweenEditorCommits_data();
+    void terminalWritesBetweenEditorCommits();
 
 private:
     void goldens();
@@ -132,8 +134,8 @@ void TestTerminalView::editorWritesTerminalReads()
     }
 }
 
-// What the terminal writes, the editor reads, with one TIniFile open the
-// whole time: it must see each of the platform's writes as a change.
+// What the terminal writes, the editor reads (each read from a fresh
+// TIniFile, as the editor reads a file once per load).
 void TestTerminalView::terminalWritesEditorReads()
 {
     QFETCH(QString, folder);
@@ -142,18 +144,46 @@ void TestTerminalView::terminalWritesEditorReads()
     const QString file = m_dir->filePath(u"Config.ini"_qs);
     const auto golden = loadCase(folder, file);
     QVERIFY(golden);
-    const TIniFile ini(file);
     for (qsizetype i = 0; i < golden->script.size(); ++i) {
         const Command &c = golden->script[i];
         if (c.kind == u"W") {
             QVERIFY2(platformWrite(file, c), qPrintable(where(i, c)));
             continue;
         }
-        const QString read = ini.ReadString(c.section, c.key, c.value);
+        const QString read = TIniFile(file).ReadString(c.section, c.key, c.value);
         QVERIFY2(read == golden->results[i].value(2),
                  qPrintable(where(i, c) + u": the editor read \""_qs + read + u"\", expected \""_qs
                             + golden->results[i].value(2) + u'"'));
     }
+}
+
+void TestTerminalView::terminalWritesBetweenEditorCommits_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("terminalValue");
+    QTest::newRow("same size, at once") << u"1"_qs << u"2"_qs;
+    QTest::newRow("other size") << u"1"_qs << u"2000"_qs;
+    QTest::newRow("key removed") << u"1"_qs << QString();
+}
+
+// The editor has read the file when the terminal changes it; the editor's
+// next commit must see the change from the file's identity, size and
+// last-write time, however fast it came, and keep it.
+void TestTerminalView::terminalWritesBetweenEditorCommits()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, terminalValue);
+    const QString file = m_dir->filePath(u"ConfigGeral.ini"_qs);
+    const std::wstring native = QDir::toNativeSeparators(file).toStdWString();
+    QVERIFY(WritePrivateProfileStringW(L"PDV", L"IMPPORTA", wide(start), native.c_str()));
+    TIniFile ini(file);
+    QCOMPARE(ini.ReadString(u"PDV"_qs, u"IMPPORTA"_qs, QString()), start);
+    QVERIFY(WritePrivateProfileStringW(L"PDV", L"IMPPORTA", terminalValue.isNull() ? nullptr : wide(terminalValue),
+                                       native.c_str()));
+    ini.WriteString(u"PDV"_qs, u"IMPMARGEM"_qs, u"0,6"_qs);
+    QCOMPARE(platformRead(file, {u"R"_qs, u"PDV"_qs, u"IMPPORTA"_qs, u"<ausente>"_qs}),
+             terminalValue.isNull() ? u"<ausente>"_qs : terminalValue);
+    QCOMPARE(platformRead(file, {u"R"_qs, u"PDV"_qs, u"IMPMARGEM"_qs, QString()}), u"0,6"_qs);
 }
 
 QTEST_GUILESS_MAIN(TestTerminalView)
