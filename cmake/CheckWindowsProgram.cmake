@@ -1,6 +1,6 @@
 # Checks that a Windows program runs alone: it imports only DLLs that every
 # 64-bit Windows 10 and 11 has (no Qt, C++ runtime or thread library DLLs),
-# it is a windowed program (no console), and it carries its manifest.
+# it is a windowed program (no console), and it carries its icon and manifest.
 #   cmake -DPROGRAM=VelmoConfigurador.exe -DOBJDUMP=x86_64-w64-mingw32-objdump -P CheckWindowsProgram.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -43,5 +43,13 @@ foreach(setting "PerMonitorV2</dpiAwareness>" "level=\"asInvoker\"" "name=\"Micr
         message(FATAL_ERROR "${PROGRAM} does not carry its manifest's ${setting}")
     endif()
 endforeach()
+# Resource types at the top of the resource tree: 3 icon pictures,
+# 14 icon group (the program's icon), 24 manifest.
+foreach(type 000003 00000e 000018)
+    if(NOT dump MATCHES "\n[0-9a-f]+   Entry: ID: 0x${type},")
+        message(FATAL_ERROR "${PROGRAM} has no resource of type 0x${type} (3 icon, e icon group, 18 manifest)")
+    endif()
+endforeach()
+
 list(LENGTH imports count)
-message(STATUS "${PROGRAM}: ${count} system DLLs, windowed, manifest present")
+message(STATUS "${PROGRAM}: ${count} system DLLs, windowed, icon and manifest present")
