@@ -25,12 +25,12 @@ bool differs(const S::Loaded &loaded, const QString &shown)
     return !loaded.present || !loaded.error.isEmpty() || !loaded.problem.isEmpty() || loaded.shown != shown;
 }
 
-// What the key of a setting that does not change is staged as.
+// What the key of a setting that does not change is staged as: what the
+// editor's save writes for the value it loaded (enciphered anew, like the
+// editor does), or the stored text as it stands when it does not load.
 QString kept(const S::Loaded &loaded)
 {
     if (!loaded.error.isEmpty() || !loaded.problem.isEmpty())
-        return loaded.stored;
-    if (S::storedForm(loaded.setting->kind) == S::StoredForm::Enciphered)
         return loaded.stored;
     return S::storedValue(*loaded.setting, loaded.shown);
 }

@@ -23,11 +23,10 @@ struct Outcome {
 
 // A file is written only when one of its desired settings differs from what
 // the file holds (a missing key or a stored value that does not load counts
-// as different). Such a file gets every key of its table, as the editor's
-// save writes it: changed values in their stored form, the others as they
-// load (enciphered values keep their stored text, so nothing is re-enciphered
-// without need; a stored value that does not load, and that is not being
-// set, stays as it is). Every value of both files is converted and checked
+// as different). Such a file gets every key of its table exactly as the
+// editor's save writes it for the same values (enciphered values anew); a
+// stored value that does not load, and that is not being set, stays as it is
+// rather than being replaced by a guess. Every value of both files is converted and checked
 // before anything is written; then each file is replaced in one piece.
 //
 // Throws Refused (nothing written) when a value cannot be stored, and
