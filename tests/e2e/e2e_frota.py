@@ -78,6 +78,11 @@ def main():
     args.cli = os.path.abspath(args.cli)
     for tool in ("ansible-playbook", "ansible-vault", "faketime"):
         check(shutil.which(tool), f"{tool} is missing (./velmo test installs it)")
+    # A terminal reached over SSH has no display: the program needs no GUI library.
+    if shutil.which("readelf"):
+        needed = subprocess.run(["readelf", "-d", args.cli], capture_output=True, text=True, check=True).stdout
+        check("libQt6Core" in needed, "velmo-config does not link QtCore dynamically; the check below proves nothing")
+        check(not re.search(r"libQt6(Gui|Widgets)", needed), "velmo-config links a GUI library")
 
     work = tempfile.mkdtemp(prefix="velmo-frota-")
     try:

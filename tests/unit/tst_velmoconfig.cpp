@@ -141,6 +141,7 @@ private Q_SLOTS:
     void change();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
+    void aFileThatCannotBeReadStopsEverything();
     void mostrarShowsEveryValueAndGoesOnPastABadOne();
     void obter_data();
     void obter();
@@ -270,6 +271,22 @@ void TestVelmoConfig::refusalsWriteNothing()
     QVERIFY2(text(result.err).contains(message), result.err.constData());
     QCOMPARE(jsonOf(result.out).value(u"erro"_s).toString() + u'\n', text(result.err));
     QCOMPARE(jsonOf(result.out).value(u"alterado"_s).toBool(true), false);
+    QCOMPARE(terminal.snapshot(), before);
+}
+
+void TestVelmoConfig::aFileThatCannotBeReadStopsEverything()
+{
+    // A folder in Config.ini's place: nothing is read as empty, nothing written.
+    const Terminal terminal(configGeral(), QByteArray());
+    QVERIFY(QDir(terminal.path()).mkdir(u"Config.ini"_s));
+    const QString before = terminal.snapshot();
+    for (const QStringList &args : { QStringList{ u"definir"_s, u"atacado=S"_s }, QStringList{ u"mostrar"_s } }) {
+        const VelmoConfig::Result result = terminal.run(args);
+        QCOMPARE(result.exitCode, int(VelmoConfig::FileError));
+        QVERIFY2(text(result.err).startsWith(u"Não foi possível ler \""_s + terminal.file(u"Config.ini"_s)),
+            result.err.constData());
+        QVERIFY(result.out.isEmpty());
+    }
     QCOMPARE(terminal.snapshot(), before);
 }
 
