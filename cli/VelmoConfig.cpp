@@ -472,7 +472,12 @@ Result run(const Context &context)
     Output output{ context.arguments.contains(QStringLiteral("--json")), {}, {} };
     int exitCode = Ok;
     try {
-        exitCode = runCommand(parseOptions(context.arguments), context, output);
+        try {
+            exitCode = runCommand(parseOptions(context.arguments), context, output);
+        } catch (const VelmoError &error) {
+            // The INI engine could not read a file.
+            throw Failure{ FileError, error.text() };
+        }
     } catch (const Failure &failure) {
         exitCode = failure.exitCode;
         output.err = failure.text + u'\n';
@@ -482,9 +487,6 @@ Result run(const Context &context)
                                                              { QStringLiteral("erro"), failure.text },
                                                              { QStringLiteral("codigo"), failure.exitCode } })
                                                .toJson(QJsonDocument::Indented));
-    } catch (const VelmoError &error) {
-        exitCode = FileError;
-        output.err = error.text() + u'\n';
     }
     return { exitCode, output.out.toUtf8(), output.err.toUtf8() };
 }
