@@ -253,7 +253,7 @@ void TestVelmoConfig::refusalsWriteNothing_data()
         u"A Senha Está Incorreta Favor Corrigir ou Contactar o Suporte"_s, {}, u"21202416"_s);
     row("day's password with a blank", { u"mostrar"_s }, AccessDenied, u"Incorreta"_s, {}, u"21202415 "_s);
     row("a folder that is not there", { u"definir"_s, u"atacado=S"_s, u"--pasta"_s, u"/nao/existe"_s }, FileError,
-        u"A pasta \"/nao/existe\" não existe."_s);
+        u"A pasta \""_s + QDir::toNativeSeparators(u"/nao/existe"_s) + u"\" não existe."_s);
 }
 
 void TestVelmoConfig::refusalsWriteNothing()
@@ -283,7 +283,7 @@ void TestVelmoConfig::aFileThatCannotBeReadStopsEverything()
     for (const QStringList &args : { QStringList{ u"definir"_s, u"atacado=S"_s }, QStringList{ u"mostrar"_s } }) {
         const VelmoConfig::Result result = terminal.run(args);
         QCOMPARE(result.exitCode, int(VelmoConfig::FileError));
-        QVERIFY2(text(result.err).startsWith(u"Não foi possível ler \""_s + terminal.file(u"Config.ini"_s)),
+        QVERIFY2(text(result.err).startsWith(u"Não foi possível ler \""_s + QDir::toNativeSeparators(terminal.file(u"Config.ini"_s))),
             result.err.constData());
         QVERIFY(result.out.isEmpty());
     }
