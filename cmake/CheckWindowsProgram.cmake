@@ -2,6 +2,7 @@
 # 64-bit Windows 10 and 11 has (no Qt, C++ runtime or thread library DLLs),
 # it is a windowed program (no console), and it carries its icon and manifest.
 #   cmake -DPROGRAM=VelmoConfigurador.exe -DOBJDUMP=x86_64-w64-mingw32-objdump -P CheckWindowsProgram.cmake
+# With -DCONSOLE=ON (velmo-config) only the imports are checked.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -32,6 +33,12 @@ if(foreign)
     message(FATAL_ERROR "${PROGRAM} needs DLLs that Windows does not have: ${foreign}")
 endif()
 
+list(LENGTH imports count)
+if(CONSOLE)
+    message(STATUS "${PROGRAM}: ${count} system DLLs")
+    return()
+endif()
+
 if(NOT dump MATCHES "Subsystem[ \t]+00000002")
     message(FATAL_ERROR "${PROGRAM} is not a windowed (GUI subsystem) program")
 endif()
@@ -51,5 +58,4 @@ foreach(type 000003 00000e 000018)
     endif()
 endforeach()
 
-list(LENGTH imports count)
 message(STATUS "${PROGRAM}: ${count} system DLLs, windowed, icon and manifest present")
