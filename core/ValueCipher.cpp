@@ -1,7 +1,6 @@
 #include "ValueCipher.h"
 
 #include "BuildSettings.h"
-#include "MyUtil.h"
 #include "StrToInt.h"
 #include "VelmoError.h"
 
@@ -99,15 +98,15 @@ QString encipherForStorage(const QString &text, int firstStartByte)
     throw VelmoError(QStringLiteral("o texto contém caracteres que a cifra não consegue guardar"));
 }
 
-} // namespace ValueCipher
-
-QString TUtil::Crypt(const QString &Action, const QString &Src)
+QString crypt(const QString &action, const QString &src)
 {
-    if (Src.isEmpty())
+    if (src.isEmpty())
         return {};
-    if (Action == u"C")
-        return ValueCipher::encipher(Src, static_cast<int>(QRandomGenerator::global()->bounded(Range)));
-    if (Action == u"D")
-        return ValueCipher::decipher(Src);
+    if (action == u"C")
+        return encipher(src, static_cast<int>(QRandomGenerator::global()->bounded(Range)));
+    if (action == u"D")
+        return decipher(src);
     return {};
 }
+
+} // namespace ValueCipher
