@@ -1,463 +1,43 @@
 #include "IniFile.h"
 
+#include "FileStamp.h"
+#include "IniChecks.h"
+#include "IniText.h"
+#include "NameIndex.h"
 #include "VelmoError.h"
+#include "Windows1252.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
-#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <algorithm>
-#include <array>
-#include <climits>
-#include <cstdint>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <sys/stat.h>
-#endif
+// The engine: finds sections and keys as lookups need them, stages writes and
+// renders the new file. IniText.h holds the text rules it parses by,
+// NameIndex.h its hash index, IniChecks.cpp what a write may hold and
+// FileStamp.cpp how a file's version is told.
+
+using namespace Ini;
 
 namespace {
 
-// The terminal's INI class reads every value into a buffer of 2048 characters.
-constexpr qsizetype ReadBuffer = 2048;
-constexpr qsizetype MaxValueLength = ReadBuffer - 1;
+const QByteArray Utf16LeBom("\xFF\xFE", 2);
 
-// What the private-profile functions take for blanks: ASCII white space and
-// Ctrl+Z (the DOS end-of-file mark). No-break and other Unicode spaces are text.
-constexpr bool isBlank(char16_t c)
-{
-    return (c >= 0x09 && c <= 0x0d) || c == 0x1a || c == 0x20;
-}
-
-constexpr bool isLineBreak(char16_t c)
-{
-    return c == u'\r' || c == u'\n';
-}
-
-QStringView trimmed(QStringView s)
-{
-    qsizetype from = 0;
-    qsizetype to = s.size();
-    while (from < to && isBlank(s[from].unicode()))
-        ++from;
-    while (to > from && isBlank(s[to - 1].unicode()))
-        --to;
-    return s.sliced(from, to - from);
-}
-
-QStringView trimmedLeft(QStringView s)
-{
-    qsizetype from = 0;
-    while (from < s.size() && isBlank(s[from].unicode()))
-        ++from;
-    return s.sliced(from);
-}
-
-// The private-profile functions take C strings: a name or value ends at its
-// first NUL.
-QStringView untilNul(QStringView s)
-{
-    const qsizetype nul = s.indexOf(QChar(u'\0'));
-    return nul < 0 ? s : s.first(nul);
-}
-
-// Names match the way Windows compares them: character by character through
-// the Unicode upper-case mapping, so "ção" finds "ÇÃO" but "ß" never equals "SS".
-char16_t foldUnit(char16_t c)
-{
-    if (c < 0x80)
-        return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
-    return QChar(c).toUpper().unicode();
-}
-
-// FNV-1a over the folded characters of a name.
-struct NameHash
-{
-    uint32_t value = 2166136261u;
-    void add(char16_t c) { value = (value ^ c) * 16777619u; }
-};
-
-// A name as the caller gave it, folded once for every comparison.
-struct FoldedName
-{
-    QVarLengthArray<char16_t, 32> units;
-    uint32_t hash = 0;
-
-    explicit FoldedName(QStringView name)
-    {
-        NameHash h;
-        units.reserve(name.size());
-        for (const QChar c : name) {
-            const char16_t f = foldUnit(c.unicode());
-            units.append(f);
-            h.add(f);
-        }
-        hash = h.value;
-    }
-
-    bool equals(QStringView name) const
-    {
-        if (name.size() != units.size())
-            return false;
-        for (qsizetype i = 0; i < name.size(); ++i)
-            if (foldUnit(name[i].unicode()) != units[i])
-                return false;
-        return true;
-    }
-};
-
-// Windows-1252 as Qt's own converter defines it, turned once into a table so
-// that the parser can decode single names and values cheaply.
-class Windows1252
-{
-public:
-    static const Windows1252 &instance()
-    {
-        static const Windows1252 codec;
-        if (!codec.m_valid)
-            throw VelmoError(u"Este sistema não oferece a conversão de texto Windows-1252."_qs);
-        return codec;
-    }
-
-    char16_t toUnicode(uchar byte) const { return m_toUnicode[byte]; }
-
-    // The byte of a character, or -1 when Windows-1252 has none.
-    int fromUnicode(char16_t c) const
-    {
-        if (c < 0x80)
-            return c;
-        const auto it = std::lower_bound(m_high.begin(), m_high.end(), std::pair<char16_t, uchar>(c, 0));
-        return (it != m_high.end() && it->first == c) ? it->second : -1;
-    }
-
-private:
-    Windows1252()
-    {
-        QByteArray all(256, Qt::Uninitialized);
-        for (int i = 0; i < 256; ++i)
-            all[i] = static_cast<char>(i);
-        QStringDecoder decoder("windows-1252");
-        QStringEncoder encoder("windows-1252");
-        if (!decoder.isValid() || !encoder.isValid())
-            return;
-        const QString text = decoder.decode(all);
-        if (decoder.hasError() || text.size() != 256)
-            return;
-        const QByteArray back = encoder.encode(text);
-        if (encoder.hasError() || back != all)
-            return;
-        for (int i = 0; i < 256; ++i) {
-            m_toUnicode[i] = text[i].unicode();
-            if (i >= 0x80)
-                m_high[i - 0x80] = {text[i].unicode(), static_cast<uchar>(i)};
-            else if (m_toUnicode[i] != i)
-                return;
-        }
-        std::sort(m_high.begin(), m_high.end());
-        m_valid = true;
-    }
-
-    std::array<char16_t, 256> m_toUnicode{};
-    std::array<std::pair<char16_t, uchar>, 128> m_high{};
-    bool m_valid = false;
-};
-
-// The text of a file as the parser sees it: the bytes of an 8-bit file or the
-// UTF-16 code units of a Unicode one. Every character that gives the file its
-// structure is ASCII, so the parser scans raw units and decodes only the
-// values it returns.
-struct AnsiUnits
-{
-    const char *data;
-    qsizetype size;
-    const Windows1252 &codec;
-
-    char16_t at(qsizetype i) const { return static_cast<uchar>(data[i]); }
-
-    char16_t folded(qsizetype i) const
-    {
-        const uchar byte = static_cast<uchar>(data[i]);
-        return byte < 0x80 ? foldUnit(byte) : foldUnit(codec.toUnicode(byte));
-    }
-
-    qsizetype indexOf(char16_t c, qsizetype from, qsizetype to) const
-    {
-        if (from >= to)
-            return -1;
-        const void *hit = std::memchr(data + from, c, static_cast<size_t>(to - from));
-        return hit ? static_cast<const char *>(hit) - data : -1;
-    }
-
-    QString decode(qsizetype from, qsizetype to) const
-    {
-        QString text(to - from, Qt::Uninitialized);
-        QChar *out = text.data();
-        for (qsizetype i = from; i < to; ++i)
-            *out++ = QChar(codec.toUnicode(static_cast<uchar>(data[i])));
-        return text;
-    }
-};
-
-struct WideUnits
-{
-    const char16_t *data;
-    qsizetype size;
-
-    char16_t at(qsizetype i) const { return data[i]; }
-    char16_t folded(qsizetype i) const { return foldUnit(data[i]); }
-
-    qsizetype indexOf(char16_t c, qsizetype from, qsizetype to) const
-    {
-        if (from >= to)
-            return -1;
-        const qsizetype hit = QStringView(data + from, to - from).indexOf(QChar(c));
-        return hit < 0 ? -1 : from + hit;
-    }
-
-    QString decode(qsizetype from, qsizetype to) const { return QStringView(data + from, to - from).toString(); }
-};
-
-// Where the line containing `from` ends, before its line break.
-template <typename Units>
-qsizetype lineEnd(const Units &units, qsizetype from)
-{
-    while (from < units.size && !isLineBreak(units.at(from)))
-        ++from;
-    return from;
-}
-
-// A CR LF pair is one line break; so is a lone CR or LF.
-template <typename Units>
-qsizetype afterLineBreak(const Units &units, qsizetype end)
-{
-    if (end >= units.size)
-        return end;
-    if (units.at(end) == u'\r' && end + 1 < units.size && units.at(end + 1) == u'\n')
-        return end + 2;
-    return end + 1;
-}
-
-// A name in the file: trimmed, then cut at its first NUL.
-struct Span
-{
-    qsizetype from = 0;
-    qsizetype to = 0;
-};
-
-template <typename Units>
-Span nameSpan(const Units &units, qsizetype from, qsizetype to)
-{
-    while (from < to && isBlank(units.at(from)))
-        ++from;
-    while (to > from && isBlank(units.at(to - 1)))
-        --to;
-    const qsizetype nul = units.indexOf(u'\0', from, to);
-    return {from, nul < 0 ? to : nul};
-}
-
-template <typename Units>
-uint32_t hashOf(const Units &units, Span name)
-{
-    NameHash h;
-    for (qsizetype i = name.from; i < name.to; ++i)
-        h.add(units.folded(i));
-    return h.value;
-}
-
-template <typename Units>
-bool equals(const Units &units, Span name, const FoldedName &wanted)
-{
-    if (name.to - name.from != wanted.units.size())
-        return false;
-    for (qsizetype i = 0; i < wanted.units.size(); ++i)
-        if (units.folded(name.from + i) != wanted.units[i])
-            return false;
-    return true;
-}
-
-template <typename Units>
-bool equals(const Units &units, Span a, Span b)
-{
-    if (a.to - a.from != b.to - b.from)
-        return false;
-    for (qsizetype i = 0; i < a.to - a.from; ++i)
-        if (units.folded(a.from + i) != units.folded(b.from + i))
-            return false;
-    return true;
-}
-
-// Open addressing from a name's hash to the first entry of that name; the
-// caller compares the names themselves.
-class NameIndex
-{
-public:
-    static constexpr int None = INT_MIN;
-
-    template <typename Same>
-    int find(uint32_t hash, Same &&same) const
-    {
-        if (m_slots.empty())
-            return None;
-        const size_t mask = m_slots.size() - 1;
-        for (size_t i = mix(hash) & mask;; i = (i + 1) & mask) {
-            const Slot &slot = m_slots[i];
-            if (slot.id == None)
-                return None;
-            if (slot.hash == hash && same(slot.id))
-                return slot.id;
-        }
-    }
-
-    // Adds `id` unless an entry of the same name is there already.
-    template <typename Same>
-    bool insertFirst(uint32_t hash, int id, Same &&same)
-    {
-        if (find(hash, same) != None)
-            return false;
-        if (2 * (m_count + 1) > m_slots.size())
-            grow();
-        place(hash, id);
-        ++m_count;
-        return true;
-    }
-
-    void clear()
-    {
-        m_slots.clear();
-        m_count = 0;
-    }
-
-private:
-    struct Slot
-    {
-        uint32_t hash = 0;
-        int id = None;
-    };
-
-    // FNV's low bits barely differ for names that differ only in their last
-    // characters ("ITEM1", "ITEM2"); mixing spreads them over the table.
-    static uint32_t mix(uint32_t h)
-    {
-        h ^= h >> 16;
-        h *= 0x85ebca6bu;
-        h ^= h >> 13;
-        h *= 0xc2b2ae35u;
-        h ^= h >> 16;
-        return h;
-    }
-
-    void place(uint32_t hash, int id)
-    {
-        const size_t mask = m_slots.size() - 1;
-        size_t i = mix(hash) & mask;
-        while (m_slots[i].id != None)
-            i = (i + 1) & mask;
-        m_slots[i] = {hash, id};
-    }
-
-    void grow()
-    {
-        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(std::max<size_t>(16, 2 * m_slots.size())));
-        for (const Slot &slot : old)
-            if (slot.id != None)
-                place(slot.hash, slot.id);
-    }
-
-    std::vector<Slot> m_slots;
-    size_t m_count = 0;
-};
-
-enum class FileState { Missing, Unreadable, Present };
-
-// What identifies one version of a file without reading it again. Taken
-// before the file is read, so a change made while it is read shows later.
-struct FileStamp
-{
-    FileState state = FileState::Missing;
-    qint64 size = -1;
-    qint64 modified = 0; // nanoseconds where the system has them
-    qint64 changed = 0;
-    quint64 inode = 0;   // another program's atomic save makes a new file
-
-    bool operator==(const FileStamp &) const = default;
-
-    static FileStamp of(const QString &fileName)
-    {
-#ifdef Q_OS_UNIX
-        // QFileInfo gives the times only as local QDateTime, whose time-zone
-        // conversion costs more than the stat itself.
-        struct stat st;
-        if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
-            return errno == ENOENT || errno == ENOTDIR ? FileStamp{} : FileStamp{FileState::Unreadable};
-        if (!S_ISREG(st.st_mode))
-            return {FileState::Unreadable};
-        return {FileState::Present, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec, quint64(st.st_ino)};
-#else
-        const QFileInfo info(fileName);
-        if (!info.exists())
-            return {};
-        if (!info.isFile())
-            return {FileState::Unreadable};
-        return {FileState::Present, info.size(),
-                info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch(),
-                info.fileTime(QFileDevice::FileMetadataChangeTime).toMSecsSinceEpoch(), 0};
-#endif
-    }
-};
-
-struct FileContent
-{
-    FileStamp stamp;
-    QByteArray bytes;
-};
-
-FileContent readFile(const QString &fileName)
-{
-    FileContent content{FileStamp::of(fileName), {}};
-    if (content.stamp.state != FileState::Present)
-        return content;
-    QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly))
-        content.bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError)
-        return {{FileState::Unreadable}, {}};
-    return content;
-}
+// Lookups that go through the lines not yet indexed before a section's keys
+// get a hash index: a few reads in a huge section stay cheap, many stay linear.
+constexpr int SearchesBeforeIndexing = 64;
 
 QString fullPath(const QString &fileName)
 {
     return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
 }
-
-// Names a character in a message; lone surrogates and controls by their code.
-QString describe(QStringView text, qsizetype at)
-{
-    const char16_t c = text[at].unicode();
-    if (QChar::isHighSurrogate(c) && at + 1 < text.size() && QChar::isLowSurrogate(text[at + 1].unicode())) {
-        const char32_t code = QChar::surrogateToUcs4(c, text[at + 1].unicode());
-        return u"\"%1\" (U+%2)"_qs.arg(text.sliced(at, 2).toString(),
-                                       QString::number(code, 16).toUpper().rightJustified(4, u'0'));
-    }
-    const QString code = QString::number(c, 16).toUpper().rightJustified(4, u'0');
-    if (QChar::isSurrogate(c) || c < 0x20)
-        return u"U+%1"_qs.arg(code);
-    return u"\"%1\" (U+%2)"_qs.arg(QString(QChar(c)), code);
-}
-
-const QByteArray Utf16LeBom("\xFF\xFE", 2);
 
 } // namespace
 
@@ -480,21 +60,14 @@ public:
         KeyLine line;
         line.start = start;
         line.end = lineEnd(units, start);
-        qsizetype from = start;
-        qsizetype to = line.end;
-        while (from < to && isBlank(units.at(from)))
-            ++from;
-        while (to > from && isBlank(units.at(to - 1)))
-            --to;
+        const auto [from, to] = trimBlanks(units, start, line.end);
         const qsizetype equalsSign = units.indexOf(u'=', from, to);
         if (equalsSign < 0) {
             line.name = nameSpan(units, from, to);
             return line;
         }
         line.name = nameSpan(units, from, equalsSign);
-        line.valueFrom = equalsSign + 1;
-        while (line.valueFrom < to && isBlank(units.at(line.valueFrom)))
-            ++line.valueFrom;
+        line.valueFrom = trimBlanks(units, equalsSign + 1, to, Trim::FrontOnly).from;
         line.valueTo = to;
         return line;
     }
@@ -509,9 +82,8 @@ public:
     //
     // Lines are found as lookups need them. A lookup first goes through the
     // lines found so far by the hashes of their names, which is cheap; only
-    // when many lookups have done so is a hash index built, so that a few
-    // reads in a huge section cost little and many stay linear.
-    struct Body
+    // after SearchesBeforeIndexing such lookups is a hash index built.
+    struct SectionKeys
     {
         QString newName;         // a section this object adds
         bool isNew = false;
@@ -522,30 +94,43 @@ public:
         size_t indexed = 0;      // starts[0, indexed) are in `keys`
         bool indexing = false;   // every line found from now on goes into `keys`
         int searches = 0;        // lookups that went through the lines not indexed
-        NameIndex keys;          // first line of each name
+        NameIndex lineIndex;     // first line of each name
         std::map<int, QString> values; // staged values of existing lines
         std::vector<NewKey> added;
-        NameIndex addedKeys;     // index into added
+        NameIndex addedIndex;    // index into added
     };
 
+    // A header and the lines up to the next one; the first section holds the
+    // lines before the first header.
     struct Section
     {
         Span name;               // in the file
         qsizetype bodyFrom = 0;  // first line after the header
         qsizetype bodyTo = 0;    // start of the next header, or the end
-        std::unique_ptr<Body> body;
+        std::unique_ptr<SectionKeys> keys;
 
-        bool isNew() const { return body && body->isNew; }
+        bool isNew() const { return keys && keys->isNew; }
     };
 
-    static Body &bodyOf(Section &section)
+    static SectionKeys &keysOf(Section &section)
     {
-        if (!section.body) {
-            section.body = std::make_unique<Body>();
-            section.body->scanned = section.body->insertAt = section.bodyFrom;
+        if (!section.keys) {
+            section.keys = std::make_unique<SectionKeys>();
+            section.keys->scanned = section.keys->insertAt = section.bodyFrom;
         }
-        return *section.body;
+        return *section.keys;
     }
+
+    // Where findKey found a key: a line of the file, a key added by a staged
+    // write, or nowhere.
+    struct FoundKey
+    {
+        enum class Where { Nowhere, FileLine, Added } where = Where::Nowhere;
+        int index = -1; // into SectionKeys::starts or SectionKeys::added
+
+        static FoundKey fileLine(int id) { return {Where::FileLine, id}; }
+        static FoundKey added(int id) { return {Where::Added, id}; }
+    };
 
     struct StagedWrite
     {
@@ -661,31 +246,26 @@ public:
     // Finds further lines of the section until one named `wanted` is found;
     // returns it or None.
     template <typename Units>
-    int scanKeys(Section &owner, const Units &units, const FoldedName &wanted)
+    int scanKeys(Section &section, const Units &units, const FoldedName &wanted)
     {
-        Body &section = *owner.body;
-        while (section.scanned < owner.bodyTo) {
-            const qsizetype pos = section.scanned;
+        SectionKeys &keys = *section.keys;
+        while (keys.scanned < section.bodyTo) {
+            const qsizetype pos = keys.scanned;
             const qsizetype end = lineEnd(units, pos);
-            section.scanned = afterLineBreak(units, end);
-            qsizetype from = pos;
-            qsizetype to = end;
-            while (from < to && isBlank(units.at(from)))
-                ++from;
-            while (to > from && isBlank(units.at(to - 1)))
-                --to;
+            keys.scanned = afterLineBreak(units, end);
+            const auto [from, to] = trimBlanks(units, pos, end);
             if (from == to)
                 continue;
-            section.insertAt = section.scanned;
+            keys.insertAt = keys.scanned;
             const qsizetype equalsSign = units.indexOf(u'=', from, to);
             const Span name = nameSpan(units, from, equalsSign < 0 ? to : equalsSign);
             const uint32_t hash = hashOf(units, name);
-            const int id = int(section.starts.size());
-            section.starts.push_back(pos);
-            section.hashes.push_back(hash);
-            if (section.indexing) {
-                index(section, units, size_t(id));
-                section.indexed = size_t(id) + 1;
+            const int id = int(keys.starts.size());
+            keys.starts.push_back(pos);
+            keys.hashes.push_back(hash);
+            if (keys.indexing) {
+                index(keys, units, size_t(id));
+                keys.indexed = size_t(id) + 1;
             }
             if (hash == wanted.hash && equals(units, name, wanted))
                 return id;
@@ -694,11 +274,11 @@ public:
     }
 
     template <typename Units>
-    void index(Body &section, const Units &units, size_t id)
+    void index(SectionKeys &keys, const Units &units, size_t id)
     {
-        const Span name = parseLine(units, section.starts[id]).name;
-        section.keys.insertFirst(section.hashes[id], int(id), [&](int other) {
-            return equals(units, parseLine(units, section.starts[size_t(other)]).name, name);
+        const Span name = parseLine(units, keys.starts[id]).name;
+        keys.lineIndex.insertFirst(keys.hashes[id], int(id), [&](int other) {
+            return equals(units, parseLine(units, keys.starts[size_t(other)]).name, name);
         });
     }
 
@@ -707,7 +287,7 @@ public:
         const int id = withUnits([&](const auto &units) {
             auto same = [&](int i) {
                 const Section &section = sections[size_t(i)];
-                return section.isNew() ? wanted.equals(section.body->newName) : equals(units, section.name, wanted);
+                return section.isNew() ? wanted.equals(section.keys->newName) : equals(units, section.name, wanted);
             };
             int found = sectionIndex.find(wanted.hash, same);
             while (found == NameIndex::None && discoverSection(units)) {
@@ -723,38 +303,35 @@ public:
         return id == NameIndex::None ? nullptr : &sections[size_t(id)];
     }
 
-    // The key's line (>= 0), added key (< 0) or None.
-    int findKey(Section &owner, const FoldedName &wanted)
+    FoundKey findKey(Section &section, const FoldedName &wanted)
     {
-        Body &section = bodyOf(owner);
+        SectionKeys &keys = keysOf(section);
         return withUnits([&](const auto &units) {
-            auto named = [&](size_t id) {
-                return equals(units, parseLine(units, section.starts[id]).name, wanted);
-            };
-            if (section.indexed < section.starts.size() && ++section.searches > 64) {
-                for (size_t id = section.indexed; id < section.starts.size(); ++id)
-                    index(section, units, id);
-                section.indexed = section.starts.size();
-                section.indexing = true;
+            auto named = [&](size_t id) { return equals(units, parseLine(units, keys.starts[id]).name, wanted); };
+            if (keys.indexed < keys.starts.size() && ++keys.searches > SearchesBeforeIndexing) {
+                for (size_t id = keys.indexed; id < keys.starts.size(); ++id)
+                    index(keys, units, id);
+                keys.indexed = keys.starts.size();
+                keys.indexing = true;
             }
-            int id = section.keys.find(wanted.hash, [&](int i) { return named(size_t(i)); });
+            int id = keys.lineIndex.find(wanted.hash, [&](int i) { return named(size_t(i)); });
             if (id != NameIndex::None)
-                return id;
-            for (size_t i = section.indexed; i < section.starts.size(); ++i)
-                if (section.hashes[i] == wanted.hash && named(i))
-                    return int(i);
-            id = scanKeys(owner, units, wanted);
+                return FoundKey::fileLine(id);
+            for (size_t i = keys.indexed; i < keys.starts.size(); ++i)
+                if (keys.hashes[i] == wanted.hash && named(i))
+                    return FoundKey::fileLine(int(i));
+            id = scanKeys(section, units, wanted);
             if (id != NameIndex::None)
-                return id;
-            const int added = section.addedKeys.find(
-                wanted.hash, [&](int i) { return wanted.equals(section.added[size_t(i)].name); });
-            return added == NameIndex::None ? added : ~added;
+                return FoundKey::fileLine(id);
+            const int added =
+                keys.addedIndex.find(wanted.hash, [&](int i) { return wanted.equals(keys.added[size_t(i)].name); });
+            return added == NameIndex::None ? FoundKey{} : FoundKey::added(added);
         });
     }
 
-    KeyLine line(const Body &section, int id)
+    KeyLine line(const SectionKeys &keys, int id)
     {
-        return withUnits([&](const auto &units) { return parseLine(units, section.starts[size_t(id)]); });
+        return withUnits([&](const auto &units) { return parseLine(units, keys.starts[size_t(id)]); });
     }
 
     // The stored value of a line as the file holds it (before staged writes).
@@ -771,122 +348,76 @@ public:
     std::optional<QString> lookup(QStringView sectionName, QStringView keyName)
     {
         ensureLoaded();
-        Section *owner = findSection(FoldedName(trimmed(untilNul(sectionName))));
-        if (!owner)
+        Section *section = findSection(FoldedName(trimmed(untilNul(sectionName))));
+        if (!section)
             return std::nullopt;
-        const int id = findKey(*owner, FoldedName(trimmed(untilNul(keyName))));
-        const Body *section = owner->body.get();
-        if (id == NameIndex::None)
+        const FoundKey key = findKey(*section, FoldedName(trimmed(untilNul(keyName))));
+        const SectionKeys &keys = *section->keys;
+        switch (key.where) {
+        case FoundKey::Where::Nowhere:
             return std::nullopt;
-        if (id < 0)
-            return section->added[size_t(~id)].value;
-        const auto pending = section->values.find(id);
-        if (pending != section->values.end())
+        case FoundKey::Where::Added:
+            return keys.added[size_t(key.index)].value;
+        case FoundKey::Where::FileLine:
+            break;
+        }
+        const auto pending = keys.values.find(key.index);
+        if (pending != keys.values.end())
             return pending->second;
-        return fileValue(line(*section, id));
-    }
-
-    [[noreturn]] void refuse(const QString &what, const QString &section, const QString &key) const
-    {
-        throw VelmoError(what.arg(section, key, QFileInfo(fileName).fileName()));
-    }
-
-    // Refuses what the file could not give back as written.
-    void check(const QString &section, const QString &key, const QString &value) const
-    {
-        const struct
-        {
-            QStringView text;
-            QString subject;
-        } parts[] = {
-            {section, u"O nome da seção \"%1\" (chave \"%2\")"_qs},
-            {key, u"O nome da chave \"%2\" da seção \"%1\""_qs},
-            {value, u"O valor da chave \"%2\" da seção \"%1\""_qs},
-        };
-        for (const auto &part : parts) {
-            for (const QChar c : part.text) {
-                if (isLineBreak(c.unicode()))
-                    refuse(part.subject + u" contém uma quebra de linha, que o arquivo \"%3\" não pode guardar."_qs,
-                           section, key);
-                if (c.unicode() == 0)
-                    refuse(part.subject + u" contém um caractere nulo, que o arquivo \"%3\" não pode guardar."_qs,
-                           section, key);
-            }
-        }
-        const QStringView keyName = trimmed(key);
-        if (keyName.contains(u'='))
-            refuse(u"O nome da chave \"%2\" da seção \"%1\" contém \"=\", que o arquivo \"%3\" não pode guardar."_qs,
-                   section, key);
-        if (keyName.startsWith(u'['))
-            refuse(u"O nome da chave \"%2\" da seção \"%1\" começa com \"[\"; o arquivo \"%3\" o leria como uma seção."_qs,
-                   section, key);
-        const QStringView stored = trimmedLeft(value);
-        if (stored.size() > MaxValueLength)
-            refuse(u"O valor da chave \"%2\" da seção \"%1\" tem "_qs + QString::number(stored.size())
-                       + u" caracteres; o arquivo \"%3\" guarda no máximo "_qs + QString::number(MaxValueLength)
-                       + u" por valor."_qs,
-                   section, key);
-        if (encoding == Encoding::Ansi) {
-            const Windows1252 &codec = Windows1252::instance();
-            const QStringView texts[] = {trimmed(section), keyName, stored};
-            for (int i = 0; i < 3; ++i) {
-                for (qsizetype at = 0; at < texts[i].size(); ++at) {
-                    if (codec.fromUnicode(texts[i][at].unicode()) < 0)
-                        refuse(parts[i].subject + u" contém o caractere "_qs + describe(texts[i], at)
-                                   + u", que o arquivo \"%3\" (texto Windows-1252) não pode guardar."_qs,
-                               section, key);
-                }
-            }
-        }
+        return fileValue(line(keys, key.index));
     }
 
     void stage(const StagedWrite &write)
     {
         ensureLoaded();
-        check(write.section, write.key, write.value);
+        checkWrite(write.section, write.key, write.value, encoding == Encoding::Ansi, fileName);
         const QStringView sectionName = trimmed(write.section);
         const QStringView keyName = trimmed(write.key);
-        const QString stored = trimmedLeft(write.value).toString();
+        const QString stored = trimmed(write.value, Trim::FrontOnly).toString();
 
         const FoldedName foldedSection(sectionName);
-        Section *owner = findSection(foldedSection);
-        if (!owner) {
+        Section *section = findSection(foldedSection);
+        if (!section) {
             const int id = int(sections.size());
-            owner = &sections.emplace_back();
-            Body &created = bodyOf(*owner);
+            section = &sections.emplace_back();
+            SectionKeys &created = keysOf(*section);
             created.newName = sectionName.toString();
             created.isNew = true;
             sectionIndex.insertFirst(foldedSection.hash, id, [](int) { return false; });
         }
         const FoldedName foldedKey(keyName);
-        const int id = findKey(*owner, foldedKey);
-        Body *section = owner->body.get();
+        const FoundKey key = findKey(*section, foldedKey);
+        SectionKeys &keys = *section->keys;
         // A line written at the very start of an 8-bit file must not begin
         // with the bytes FF FE: the file would then be read as UTF-16.
-        if (encoding == Encoding::Ansi && owner == &sections.front()) {
+        if (encoding == Encoding::Ansi && section == &sections.front()) {
             bool startsWithBom = false;
-            if (id == NameIndex::None)
-                startsWithBom = section->insertAt == 0 && section->added.empty() && keyName.startsWith(u"\u00FF\u00FE");
-            else if (id >= 0) {
-                const KeyLine first = line(*section, id);
+            if (key.where == FoundKey::Where::Nowhere)
+                startsWithBom = keys.insertAt == 0 && keys.added.empty() && keyName.startsWith(u"\u00FF\u00FE");
+            else if (key.where == FoundKey::Where::FileLine) {
+                const KeyLine first = line(keys, key.index);
                 startsWithBom = first.start == 0 && fileValue(first) != stored && first.name.to - first.name.from >= 2
                                 && raw.sliced(first.name.from).startsWith("\xFF\xFE");
             }
             if (startsWithBom)
                 refuse(u"O nome da chave \"%2\" da seção \"%1\" começa com \"ÿþ\", que no início do arquivo \"%3\" "
                        "o faria ser lido como texto UTF-16."_qs,
-                       write.section, write.key);
+                       write.section, write.key, fileName);
         }
-        if (id == NameIndex::None) {
-            section->addedKeys.insertFirst(foldedKey.hash, int(section->added.size()), [](int) { return false; });
-            section->added.push_back({keyName.toString(), stored});
-        } else if (id < 0) {
-            section->added[size_t(~id)].value = stored;
-        } else if (fileValue(line(*section, id)) == stored) {
-            // A value the file already holds is left as it is written there.
-            section->values.erase(id);
-        } else {
-            section->values[id] = stored;
+        switch (key.where) {
+        case FoundKey::Where::Nowhere:
+            keys.addedIndex.insertFirst(foldedKey.hash, int(keys.added.size()), [](int) { return false; });
+            keys.added.push_back({keyName.toString(), stored});
+            break;
+        case FoundKey::Where::Added:
+            keys.added[size_t(key.index)].value = stored;
+            break;
+        case FoundKey::Where::FileLine:
+            if (fileValue(line(keys, key.index)) == stored)
+                keys.values.erase(key.index); // a value the file already holds stays as it is written there
+            else
+                keys.values[key.index] = stored;
+            break;
         }
         staged.push_back(write);
     }
@@ -905,41 +436,41 @@ public:
             if (!sink.empty() && !sink.endsWithLineBreak())
                 sink.append(lineBreak);
         };
-        for (const Section &owner : sections) {
-            if (!owner.body || owner.isNew())
+        for (const Section &section : sections) {
+            if (!section.keys || section.isNew())
                 continue;
-            const Body &section = *owner.body;
-            for (const auto &[id, value] : section.values) {
-                const KeyLine line = parseLine(units, section.starts[size_t(id)]);
+            const SectionKeys &keys = *section.keys;
+            for (const auto &[id, value] : keys.values) {
+                const KeyLine line = parseLine(units, keys.starts[size_t(id)]);
                 copyTo(line.start);
                 sink.appendRaw(line.name.from, line.name.to);
                 sink.append(u'=' + value);
                 copied = line.end;
             }
-            if (!section.added.empty()) {
-                copyTo(section.insertAt);
+            if (!keys.added.empty()) {
+                copyTo(keys.insertAt);
                 startLine();
-                for (const NewKey &key : section.added)
+                for (const NewKey &key : keys.added)
                     sink.append(key.name + u'=' + key.value + lineBreak);
             }
         }
         copyTo(units.size);
-        for (const Section &owner : sections) {
-            if (!owner.isNew())
+        for (const Section &section : sections) {
+            if (!section.isNew())
                 continue;
             startLine();
-            sink.append(u'[' + owner.body->newName + u']' + lineBreak);
-            for (const NewKey &key : owner.body->added)
+            sink.append(u'[' + section.keys->newName + u']' + lineBreak);
+            for (const NewKey &key : section.keys->added)
                 sink.append(key.name + u'=' + key.value + lineBreak);
         }
     }
 
     bool hasChanges() const
     {
-        for (const Section &owner : sections) {
-            if (!owner.body)
+        for (const Section &section : sections) {
+            if (!section.keys)
                 continue;
-            if (owner.isNew() || !owner.body->added.empty() || !owner.body->values.empty())
+            if (section.isNew() || !section.keys->added.empty() || !section.keys->values.empty())
                 return true;
         }
         return false;
@@ -1010,11 +541,11 @@ public:
         ensureLoaded();
         if (staged.empty())
             return;
-        // The snapshot may be old: if the file's size, time stamps or inode
-        // changed since it was read, apply the staged writes to what it holds now, so
-        // that nothing another program wrote meanwhile is lost.
         if (state == FileState::Unreadable)
             writeError();
+        // The snapshot may be old: if the file's size, time stamps or inode
+        // changed since it was read, apply the staged writes to what it holds
+        // now, so that nothing another program wrote meanwhile is lost.
         if (FileStamp::of(fileName) != stamp) {
             FileContent current = readFile(fileName);
             if (current.stamp.state == FileState::Unreadable)
