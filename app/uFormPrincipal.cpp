@@ -1,6 +1,7 @@
 #include "uFormPrincipal.h"
 
 #include "DesignFont.h"
+#include "WindowCentring.h"
 #include "Pictures.h"
 #include "uFormPrincipalImages.h"
 
@@ -42,7 +43,7 @@ TFormPrincipal::TFormPrincipal(const QString &configFolder, std::function<QDate(
     buildActions();
     buildBottomBar();
     connectHandlers();
-    centreOnScreen();
+    ::centreOnScreen(this);
 
     FormPrincipal = this;
     FormCreate();

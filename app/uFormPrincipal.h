@@ -151,7 +151,6 @@ private:
     void buildAreas();
     void buildTitleStrip();
     void buildBottomBar();
-    void centreOnScreen();
     // uFormPrincipalPages.cpp
     void buildPages();
     QList<QWidget *> buildPagePDV();

@@ -108,12 +108,3 @@ void TFormPrincipal::buildBottomBar()
                      {SpeedButton19, Dock::Right, {3, 3, 3, 3}, 75},
                  });
 }
-
-void TFormPrincipal::centreOnScreen()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-}

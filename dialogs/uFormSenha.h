@@ -36,7 +36,6 @@ private:
     void EditSenhaKeyPress(QObject *Sender, QChar &Key);
     void btnFecharClick();
 
-    void centreOnScreen();
 
     std::function<QDate()> m_today;
 

@@ -1,5 +1,6 @@
 #include "uFormMensagem.h"
 
+#include "DesignFont.h"
 #include "GlowButton.h"
 #include "Pictures.h"
 
@@ -74,10 +75,8 @@ void pintaFundo(QWidget *widget, int fundo)
 {
     if (fundo == SemFundo)
         return;
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgb(static_cast<QRgb>(fundo)));
-    palette.setColor(QPalette::Base, QColor::fromRgb(static_cast<QRgb>(fundo)));
-    widget->setPalette(palette);
+    const QColor colour = QColor::fromRgb(static_cast<QRgb>(fundo));
+    setDesignColours(widget, {{QPalette::Window, colour}, {QPalette::Base, colour}});
     widget->setAutoFillBackground(true);
 }
 
@@ -85,14 +84,9 @@ void aplicaFonte(QWidget *widget, const Controle &linha)
 {
     if (linha.fonte.isEmpty())
         return;
-    QFont font(linha.fonte.toString());
-    font.setPixelSize(linha.pixels);
-    font.setBold(linha.negrito);
-    widget->setFont(font);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgb(linha.cor));
-    palette.setColor(QPalette::Text, QColor::fromRgb(linha.cor));
-    widget->setPalette(palette);
+    widget->setFont(designFont(linha.fonte.toString(), linha.pixels, linha.negrito));
+    const QColor colour = QColor::fromRgb(linha.cor);
+    setDesignColours(widget, {{QPalette::WindowText, colour}, {QPalette::Text, colour}});
 }
 
 // The template's look: white in every state, black border in every state.
@@ -232,17 +226,6 @@ void TFormMensagem::FadeInTimer()
     setWindowOpacity(m_alphaBlendValue / 255.0);
     if (m_alphaBlendValue == 255)
         FadeIn->stop();
-}
-
-void TFormMensagem::centreOnScreen()
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (const QWidget *active = QApplication::activeWindow())
-        screen = active->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
 void TFormMensagem::keyPressEvent(QKeyEvent *event)

@@ -47,7 +47,6 @@ public:
     // Opacity as the window design counts it, 0..255.
     int alphaBlendValue() const { return m_alphaBlendValue; }
 
-    void centreOnScreen();
 
     // Controls of the design, owned through their Qt parents.
     QWidget *pnlTopo = nullptr;
