@@ -156,7 +156,7 @@ private:
     QList<QWidget *> buildPagePDV();
     QList<QWidget *> buildPageAPI();
     QList<QWidget *> buildPageDataBase();
-    // uFormPrincipalActionList.cpp
+    // uFormPrincipalActions.cpp
     void buildActions();
     void connectHandlers();
 
@@ -165,7 +165,7 @@ private:
     bool m_formShowQueued = false;
 
 protected:
-    // uFormPrincipalAcoes.cpp
+    // uFormPrincipalHandlers.cpp
     void showEvent(QShowEvent *event) override;
 };
 

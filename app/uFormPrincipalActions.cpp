@@ -4,7 +4,7 @@
 #include <QActionGroup>
 #include <QToolButton>
 
-// The action list and the handlers the window's events run.
+// The action list, and which handler each action and control runs.
 
 using namespace Qt::StringLiterals;
 
