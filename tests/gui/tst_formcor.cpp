@@ -1,6 +1,8 @@
 #include "ColorPicker.h"
 #include "DialogGlobals.h"
 #include "Fonts.h"
+#include "ModalDriver.h"
+#include "Screenshots.h"
 #include "VelmoError.h"
 #include "uFormCor.h"
 
@@ -61,8 +63,8 @@ struct ModalRun
 ModalRun runModal(TFormCor &dialog, const std::function<void(TFormCor &)> &act)
 {
     ModalRun run;
-    QTimer::singleShot(0, &dialog, [&] {
-        auto *modal = qobject_cast<TFormCor *>(QApplication::activeModalWidget());
+    whenModal(&dialog, [&](QWidget *active) {
+        auto *modal = qobject_cast<TFormCor *>(active);
         run.wasModal = modal == &dialog;
         if (modal)
             act(*modal);
@@ -395,13 +397,13 @@ void TestFormCor::keysNeitherCancelNorConfirm()
 
 void TestFormCor::screenshot()
 {
-    const QString folder = qEnvironmentVariable("VELMO_SCREENSHOT_DIR");
-    if (folder.isEmpty())
+    const QString file = screenshotPath(u"cor.png"_s);
+    if (file.isEmpty())
         QSKIP("set VELMO_SCREENSHOT_DIR to write cor.png there");
     TFormCor dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QVERIFY(dialog.grab().save(folder + u"/cor.png"_s));
+    QVERIFY(dialog.grab().save(file));
 }
 
 QTEST_MAIN(TestFormCor)

@@ -1,4 +1,6 @@
 #include "Fonts.h"
+#include "ModalDriver.h"
+#include "Screenshots.h"
 #include "GlowButton.h"
 #include "MyUtil.h"
 #include "uFormMensagem.h"
@@ -28,9 +30,8 @@ static int showAndAnswer(const QStringList &captions, const Inspect &inspect, Ti
     const QString &text = u"Texto"_qs, const QString &title = u"Pergunta"_qs)
 {
     bool reached = false;
-    QTimer::singleShot(0, qApp, [&] {
+    whenModal(qApp, [&](QWidget *modal) {
         reached = true;
-        QWidget *modal = QApplication::activeModalWidget();
         auto *form = qobject_cast<TFormMensagem *>(modal);
         if (!form || form->objectName() != u"FormMensagem"_qs) {
             QTest::qFail("the message window is not the active modal window", __FILE__, __LINE__);
@@ -46,13 +47,6 @@ static int showAndAnswer(const QStringList &captions, const Inspect &inspect, Ti
     if (!reached)
         QTest::qFail("ShowMessage returned without running its modal loop", __FILE__, __LINE__);
     return result;
-}
-
-static QList<TGlowButton *> buttonsOf(TFormMensagem &form)
-{
-    QList<TGlowButton *> buttons = form.findChildren<TGlowButton *>();
-    std::sort(buttons.begin(), buttons.end(), [](TGlowButton *a, TGlowButton *b) { return a->Tag() < b->Tag(); });
-    return buttons;
 }
 
 static QStringList numbered(int count)
@@ -127,7 +121,7 @@ void TestFormMensagem::buttonRow()
     QFETCH(int, width);
 
     const int result = showAndAnswer(captions, [&](TFormMensagem &form) {
-        const QList<TGlowButton *> buttons = buttonsOf(form);
+        const QList<TGlowButton *> buttons = messageButtons(&form);
         QCOMPARE(buttons.size(), lefts.size());
         for (int i = 0; i < buttons.size(); ++i) {
             TGlowButton *button = buttons.at(i);
@@ -187,7 +181,7 @@ void TestFormMensagem::result()
     QFETCH(int, expected);
 
     const int result = showAndAnswer(captions, [&](TFormMensagem &form) {
-        const QList<TGlowButton *> buttons = buttonsOf(form);
+        const QList<TGlowButton *> buttons = messageButtons(&form);
         QCOMPARE(buttons.size(), captions.size());
         switch (action) {
         case Mouse:
@@ -341,7 +335,7 @@ void TestFormMensagem::pixels()
             QVERIFY(QTest::qWaitForWindowActive(&form)); // so the first button shows its focus
             const QImage shot = form.grab().toImage();
             QCOMPARE(shot.size(), QSize(600, 300));
-            const QRect first = buttonsOf(form).first()->geometry();
+            const QRect first = messageButtons(&form).first()->geometry();
             const struct {
                 const char *where;
                 QPoint at;
@@ -372,13 +366,10 @@ void TestFormMensagem::pixels()
             QVERIFY(!memo->verticalScrollBar()->isVisible());
             QCOMPARE(memo->document()->firstBlock().layout()->lineCount() > 1, wraps);
 
-            const QByteArray dir = qgetenv("VELMO_SCREENSHOT_DIR");
-            if (!dir.isEmpty()) {
-                const QString file
-                    = QDir(QString::fromLocal8Bit(dir))
-                          .filePath(u"mensagem_%1.png"_qs.arg(QString::fromLatin1(QTest::currentDataTag())));
+            const QString file
+                = screenshotPath(u"mensagem_%1.png"_qs.arg(QString::fromLatin1(QTest::currentDataTag())));
+            if (!file.isEmpty())
                 QVERIFY2(shot.save(file), qPrintable(file));
-            }
             form.close();
         },
         kind, text, title);

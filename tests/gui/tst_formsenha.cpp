@@ -1,5 +1,7 @@
 #include "DialogGlobals.h"
 #include "Fonts.h"
+#include "ModalDriver.h"
+#include "Screenshots.h"
 #include "GlowButton.h"
 #include "uFormSenha.h"
 
@@ -66,8 +68,7 @@ private:
             const bool shown = picture && picture->isVisibleTo(modal);
             (qstrcmp(name, "imgErro") == 0 ? message.errorPicture : message.noticePicture) = shown;
         }
-        QList<TGlowButton *> buttons = modal->findChildren<TGlowButton *>();
-        std::sort(buttons.begin(), buttons.end(), [](TGlowButton *a, TGlowButton *b) { return a->Tag() < b->Tag(); });
+        const QList<TGlowButton *> buttons = messageButtons(modal);
         for (TGlowButton *button : buttons)
             message.buttons.append(button->text());
         seen.append(message);
@@ -504,13 +505,13 @@ void TestFormSenha::globalClearedOnDestruction()
     QCOMPARE(FormSenha, nullptr);
 }
 
-// Not a check of behaviour: with VELMO_SCREENSHOT set to a file name, run on
-// a real display (Xvfb), it saves the dialog as it appears on the screen.
+// Not a check of behaviour: with VELMO_SCREENSHOT_DIR set, run on a real
+// display (Xvfb), it saves the dialog as it appears on the screen.
 void TestFormSenha::screenshot()
 {
-    const QString file = qEnvironmentVariable("VELMO_SCREENSHOT");
+    const QString file = screenshotPath(QStringLiteral("senha.png"));
     if (file.isEmpty())
-        QSKIP("VELMO_SCREENSHOT not set");
+        QSKIP("set VELMO_SCREENSHOT_DIR to write senha.png there");
     Session s(QDate(2024, 1, 7));
     QVERIFY2(s.open(), "password dialog controls missing");
     s.type(QStringLiteral("1120"));

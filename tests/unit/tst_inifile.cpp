@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "TestFiles.h"
 #include "VelmoError.h"
 
 #include <QDateTime>
@@ -19,21 +20,6 @@
 namespace {
 
 const QString GoldenDir = QStringLiteral(VELMO_TEST_DATA_DIR "/ini_goldens");
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 bool isBlank(QChar c)
 {
@@ -85,7 +71,7 @@ QString unescape(QStringView text)
 QList<QStringList> readTable(const QString &path)
 {
     QList<QStringList> rows;
-    const QString text = QString::fromUtf8(readBytes(path));
+    const QString text = QString::fromUtf8(readFile(path));
     for (QStringView line : QStringView(text).split(u'\n', Qt::SkipEmptyParts)) {
         QStringList fields;
         for (QStringView field : line.split(u'\t'))
@@ -332,9 +318,9 @@ void TestIniFile::wineGoldens()
     const QDir dir(folder);
     const QString file = path(u"golden.ini"_qs);
     const bool hadStart = dir.exists(u"start.ini"_qs);
-    const QByteArray start = readBytes(dir.filePath(u"start.ini"_qs));
+    const QByteArray start = readFile(dir.filePath(u"start.ini"_qs));
     if (hadStart)
-        writeBytes(file, start);
+        QVERIFY(writeFile(file, start));
 
     const QList<Command> script = readScript(dir.filePath(u"script.txt"_qs));
     QList<QStringList> results = readTable(dir.filePath(u"results.txt"_qs));
@@ -370,8 +356,8 @@ void TestIniFile::wineGoldens()
     QCOMPARE(QFileInfo::exists(file), expectFile);
     if (!expectFile)
         return;
-    const QByteArray expected = readBytes(dir.filePath(u"expected.ini"_qs));
-    const QByteArray written = readBytes(file);
+    const QByteArray expected = readFile(dir.filePath(u"expected.ini"_qs));
+    const QByteArray written = readFile(file);
     if (!hadStart || wineRewrite(start) == start) {
         QCOMPARE(written, expected);
     } else {
@@ -393,13 +379,13 @@ void TestIniFile::wineGoldens()
     // The same writes staged and committed at once give the same file.
     const QString batchFile = path(u"batch.ini"_qs);
     if (hadStart)
-        writeBytes(batchFile, start);
+        QVERIFY(writeFile(batchFile, start));
     TIniFile batch(batchFile);
     for (const Command &c : script)
         if (c.kind == u"W")
             batch.StageString(c.section, c.key, c.value);
     batch.UpdateFile();
-    QCOMPARE(readBytes(batchFile), written);
+    QCOMPARE(readFile(batchFile), written);
 }
 
 void TestIniFile::refusals_data()
@@ -471,7 +457,7 @@ void TestIniFile::refusals()
 
     const QString file = path();
     if (!start.isEmpty()) {
-        writeBytes(file, start);
+        QVERIFY(writeFile(file, start));
         setOldTimestamp(file);
     }
     const QDateTime before = modified(file);
@@ -484,7 +470,7 @@ void TestIniFile::refusals()
         QVERIFY2(e.text().startsWith(message) || e.text().contains(message), qPrintable(e.text()));
     }
     QCOMPARE(QFileInfo::exists(file), !start.isEmpty());
-    QCOMPARE(readBytes(file), start);
+    QCOMPARE(readFile(file), start);
     QCOMPARE(modified(file), before);
 
     ini.StageString(u"DADOS"_qs, u"SERVIDOR"_qs, u"AB01"_qs);
@@ -516,10 +502,10 @@ void TestIniFile::acceptedAtTheLimits()
     QFETCH(QString, readBack);
     const QString file = path();
     if (!start.isEmpty())
-        writeBytes(file, start);
+        QVERIFY(writeFile(file, start));
     TIniFile(file).WriteString(u"A"_qs, u"K"_qs, value);
     QCOMPARE(TIniFile(file).ReadString(u"A"_qs, u"K"_qs, QString()), readBack);
-    QCOMPARE(readBytes(file).startsWith("\xFF\xFE"), !start.isEmpty());
+    QCOMPARE(readFile(file).startsWith("\xFF\xFE"), !start.isEmpty());
 }
 
 void TestIniFile::failedSave_data()
@@ -539,7 +525,7 @@ void TestIniFile::failedSave()
     const QString file = path(relativePath);
     if (isFolder) {
         QVERIFY(QDir().mkpath(file));
-        writeBytes(file + u"/inside.txt"_qs, "keep");
+        QVERIFY(writeFile(file + u"/inside.txt"_qs, "keep"));
     }
     const QString message = u"Unable to write to "_qs + QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
 
@@ -569,7 +555,7 @@ void TestIniFile::unchangedWriteLeavesFileAlone()
 {
     const QString file = path();
     const QByteArray start = "[DADOS]\r\n  PORTA = 1433  \r\nQ=\"x\"\r\n";
-    writeBytes(file, start);
+    QVERIFY(writeFile(file, start));
     setOldTimestamp(file);
     const QDateTime before = modified(file);
 
@@ -582,11 +568,11 @@ void TestIniFile::unchangedWriteLeavesFileAlone()
     ini.StageString(u"DADOS"_qs, u"PORTA"_qs, u"1433"_qs);
     ini.UpdateFile();
     ini.UpdateFile();
-    QCOMPARE(readBytes(file), start);
+    QCOMPARE(readFile(file), start);
     QCOMPARE(modified(file), before);
 
     ini.WriteString(u"DADOS"_qs, u"PORTA"_qs, u"3050"_qs);
-    QCOMPARE(readBytes(file), QByteArray("[DADOS]\r\nPORTA=3050\r\nQ=\"x\"\r\n"));
+    QCOMPARE(readFile(file), QByteArray("[DADOS]\r\nPORTA=3050\r\nQ=\"x\"\r\n"));
     QVERIFY(modified(file) > before);
 
     // Reading a missing file creates nothing.
@@ -597,12 +583,12 @@ void TestIniFile::unchangedWriteLeavesFileAlone()
 void TestIniFile::permissionsKept()
 {
     const QString file = path();
-    writeBytes(file, "[DADOS]\r\nPORTA=1433\r\n");
+    QVERIFY(writeFile(file, "[DADOS]\r\nPORTA=1433\r\n"));
     const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                              | QFileDevice::ReadOther | QFileDevice::ExeOther;
     QVERIFY(QFile::setPermissions(file, permissions));
     TIniFile(file).WriteString(u"DADOS"_qs, u"PORTA"_qs, u"3050"_qs);
-    QCOMPARE(readBytes(file), QByteArray("[DADOS]\r\nPORTA=3050\r\n"));
+    QCOMPARE(readFile(file), QByteArray("[DADOS]\r\nPORTA=3050\r\n"));
     QCOMPARE(QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
              permissions);
 }
@@ -612,7 +598,7 @@ void TestIniFile::permissionsKept()
 void TestIniFile::stagedWritesCommitTogether()
 {
     const QString file = path();
-    writeBytes(file, "[PDV]\r\nIMPMODELO=0\r\n");
+    QVERIFY(writeFile(file, "[PDV]\r\nIMPMODELO=0\r\n"));
     TIniFile ini(file);
     ini.StageString(u"PDV"_qs, u"IMPMODELO"_qs, u"1"_qs);
     ini.StageString(u"PDV"_qs, u"ATACADO"_qs, u"S"_qs);
@@ -620,9 +606,9 @@ void TestIniFile::stagedWritesCommitTogether()
     ini.StageString(u"cores"_qs, u"texto"_qs, u"$000000FF"_qs);
     QCOMPARE(ini.ReadString(u"PDV"_qs, u"IMPMODELO"_qs, QString()), u"1"_qs);
     QCOMPARE(ini.ReadString(u"Cores"_qs, u"Texto"_qs, QString()), u"$000000FF"_qs);
-    QCOMPARE(readBytes(file), QByteArray("[PDV]\r\nIMPMODELO=0\r\n"));
+    QCOMPARE(readFile(file), QByteArray("[PDV]\r\nIMPMODELO=0\r\n"));
     ini.UpdateFile();
-    QCOMPARE(readBytes(file), QByteArray("[PDV]\r\nIMPMODELO=1\r\nATACADO=S\r\n[CORES]\r\nTEXTO=$000000FF\r\n"));
+    QCOMPARE(readFile(file), QByteArray("[PDV]\r\nIMPMODELO=1\r\nATACADO=S\r\n[CORES]\r\nTEXTO=$000000FF\r\n"));
 }
 
 // A TIniFile reads the file once; a commit applies its writes to what the
@@ -630,34 +616,34 @@ void TestIniFile::stagedWritesCommitTogether()
 void TestIniFile::changesOfOtherProgramsSurvive()
 {
     const QString file = path();
-    writeBytes(file, "[DADOS]\r\nPORTA=1433\r\n");
+    QVERIFY(writeFile(file, "[DADOS]\r\nPORTA=1433\r\n"));
     TIniFile ini(file);
     QCOMPARE(ini.ReadString(u"DADOS"_qs, u"PORTA"_qs, QString()), u"1433"_qs);
-    writeBytes(file, "; outro programa\n[DADOS]\nBANCO=velmo\nPORTA=1433\n");
+    QVERIFY(writeFile(file, "; outro programa\n[DADOS]\nBANCO=velmo\nPORTA=1433\n"));
     ini.WriteString(u"DADOS"_qs, u"PORTA"_qs, u"3050"_qs);
-    QCOMPARE(readBytes(file), QByteArray("; outro programa\n[DADOS]\nBANCO=velmo\nPORTA=3050\n"));
+    QCOMPARE(readFile(file), QByteArray("; outro programa\n[DADOS]\nBANCO=velmo\nPORTA=3050\n"));
 
     // A change that keeps the size shows in the time stamp.
     TIniFile again(file);
     QCOMPARE(again.ReadString(u"DADOS"_qs, u"BANCO"_qs, QString()), u"velmo"_qs);
-    writeBytes(file, "; outro programa\n[DADOS]\nBANCO=teste\nPORTA=3050\n");
+    QVERIFY(writeFile(file, "; outro programa\n[DADOS]\nBANCO=teste\nPORTA=3050\n"));
     {
         QFile touched(file);
         QVERIFY(touched.open(QIODevice::ReadWrite));
         QVERIFY(touched.setFileTime(QDateTime::currentDateTimeUtc().addSecs(5), QFileDevice::FileModificationTime));
     }
     again.WriteString(u"DADOS"_qs, u"PORTA"_qs, u"1433"_qs);
-    QCOMPARE(readBytes(file), QByteArray("; outro programa\n[DADOS]\nBANCO=teste\nPORTA=1433\n"));
+    QCOMPARE(readFile(file), QByteArray("; outro programa\n[DADOS]\nBANCO=teste\nPORTA=1433\n"));
 
     // The other program made the file Windows-1252 where it was UTF-16: the
     // staged value no longer fits and nothing is written.
     const QString wideFile = path(u"Config.ini"_qs);
-    writeBytes(wideFile, QByteArray::fromHex("fffe5b0041005d000d000a00"));
+    QVERIFY(writeFile(wideFile, QByteArray::fromHex("fffe5b0041005d000d000a00")));
     TIniFile wide(wideFile);
     wide.StageString(u"A"_qs, u"K"_qs, u"Ω"_qs);
-    writeBytes(wideFile, "[A]\r\n");
+    QVERIFY(writeFile(wideFile, "[A]\r\n"));
     QVERIFY_THROWS_EXCEPTION(VelmoError, wide.UpdateFile());
-    QCOMPARE(readBytes(wideFile), QByteArray("[A]\r\n"));
+    QCOMPARE(readFile(wideFile), QByteArray("[A]\r\n"));
 }
 
 // Windows compares names through the Unicode upper-case mapping, one character
@@ -665,11 +651,11 @@ void TestIniFile::changesOfOtherProgramsSurvive()
 void TestIniFile::nonAsciiNamesMatchWithoutCase()
 {
     const QString file = path();
-    writeBytes(file, QByteArray("[Ação]\r\nÉpoca=1\r\n").replace("Ação", "A\xe7\xe3o").replace("Época", "\xc9poca"));
+    QVERIFY(writeFile(file, QByteArray("[Ação]\r\nÉpoca=1\r\n").replace("Ação", "A\xe7\xe3o").replace("Época", "\xc9poca")));
     TIniFile ini(file);
     QCOMPARE(ini.ReadString(u"AÇÃO"_qs, u"época"_qs, QString()), u"1"_qs);
     ini.WriteString(u"AÇÃO"_qs, u"ÉPOCA"_qs, u"2"_qs);
-    QCOMPARE(readBytes(file), QByteArray("[A\xe7\xe3o]\r\n\xc9poca=2\r\n"));
+    QCOMPARE(readFile(file), QByteArray("[A\xe7\xe3o]\r\n\xc9poca=2\r\n"));
     // One character for one: "ß" is not "SS".
     ini.WriteString(u"Straße"_qs, u"K"_qs, u"3"_qs);
     QCOMPARE(ini.ReadString(u"STRASSE"_qs, u"K"_qs, u"nao"_qs), u"nao"_qs);
@@ -687,7 +673,7 @@ void TestIniFile::manyLookupsInOneSection()
     for (int i = 0; i < 300; i += 7)
         bytes += "k" + QByteArray::number(i) + "=duplicada\r\n";
     bytes += "[FIM]\r\nX=1\r\n";
-    writeBytes(file, bytes);
+    QVERIFY(writeFile(file, bytes));
 
     TIniFile ini(file);
     for (int round = 0; round < 2; ++round) {
@@ -705,7 +691,7 @@ void TestIniFile::manyLookupsInOneSection()
         QCOMPARE(reread.ReadString(u"PDV"_qs, u"K%1"_qs.arg(i), QString()), (i % 3 ? u"v%1"_qs : u"n%1"_qs).arg(i));
     QCOMPARE(reread.ReadString(u"PDV"_qs, u"NOVA"_qs, QString()), u"x"_qs);
     QCOMPARE(reread.ReadString(u"OUTRA"_qs, u"K1"_qs, QString()), u"fora"_qs);
-    QVERIFY(readBytes(file).contains("k294=duplicada\r\nNOVA=x\r\n[FIM]"));
+    QVERIFY(readFile(file).contains("k294=duplicada\r\nNOVA=x\r\n[FIM]"));
 }
 
 // A child saves a large file in a loop and is killed at random moments; the
@@ -713,14 +699,14 @@ void TestIniFile::manyLookupsInOneSection()
 void TestIniFile::survivesKillDuringSave()
 {
     const QString file = path();
-    writeBytes(file, largeFile(100000));
+    QVERIFY(writeFile(file, largeFile(100000)));
     // The two versions the child alternates between.
     TIniFile(file).WriteString(u"DADOS"_qs, u"SERVIDOR"_qs, u"A"_qs);
-    const QByteArray versionA = readBytes(file);
+    const QByteArray versionA = readFile(file);
     const QString other = path(u"other.ini"_qs);
-    writeBytes(other, versionA);
+    QVERIFY(writeFile(other, versionA));
     TIniFile(other).WriteString(u"DADOS"_qs, u"SERVIDOR"_qs, u"B"_qs);
-    const QByteArray versionB = readBytes(other);
+    const QByteArray versionB = readFile(other);
     QVERIFY(versionA != versionB);
 
     QRandomGenerator random(QRandomGenerator::global()->generate());
@@ -735,7 +721,7 @@ void TestIniFile::survivesKillDuringSave()
         child.kill();
         QVERIFY(child.waitForFinished(10000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-        const QByteArray now = readBytes(file);
+        const QByteArray now = readFile(file);
         QVERIFY2(now == versionA || now == versionB,
                  qPrintable(u"run %1: %2 bytes, neither version"_qs.arg(run).arg(now.size())));
     }
