@@ -76,6 +76,7 @@ protected:
 private:
     void renderPictures();
 
+    QWidget *ScrollBoxContents = nullptr; // parent of the controls inside ScrollBox1
     int m_tag = 0;
     int m_alphaBlendValue = 240;
 };
