@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace ConfigTables {
 
 using enum ValueForm;
@@ -72,7 +74,7 @@ template <typename T> T *control(QWidget *form, QStringView name)
 {
     auto *widget = form->findChild<T *>(name.toString());
     if (!widget)
-        throw VelmoError(QStringLiteral("A janela não tem o controle \"%1\".").arg(name));
+        throw VelmoError(u"A janela não tem o controle \"%1\"."_s.arg(name));
     return widget;
 }
 
@@ -84,12 +86,12 @@ const Row &rowOf(QStringView controlName)
                 return row;
         }
     }
-    throw VelmoError(QStringLiteral("Nenhuma chave guarda o controle \"%1\".").arg(controlName));
+    throw VelmoError(u"Nenhuma chave guarda o controle \"%1\"."_s.arg(controlName));
 }
 
 QString fieldName(const Row &row)
 {
-    return QStringLiteral("campo \"%1\" da página \"%2\"").arg(row.caption, row.page);
+    return u"campo \"%1\" da página \"%2\""_s.arg(row.caption, row.page);
 }
 
 // An editable list shows free text; the value stored is the item that text
@@ -117,7 +119,7 @@ QString storedValue(QWidget *form, const Row &row)
     case Plain:
         return control<QLineEdit>(form, row.control)->text();
     case SimNao:
-        return control<QCheckBox>(form, row.control)->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+        return control<QCheckBox>(form, row.control)->isChecked() ? u"S"_s : u"N"_s;
     }
     Q_UNREACHABLE();
 }
@@ -129,7 +131,7 @@ void applyValue(QWidget *form, const Row &row, const QString &value)
     switch (row.form) {
     case Enciphered: {
         auto *edit = control<QLineEdit>(form, row.control);
-        edit->setText(TUtil::Crypt(QStringLiteral("D"), value));
+        edit->setText(TUtil::Crypt(u"D"_s, value));
         return;
     }
     case Index: {
@@ -157,8 +159,8 @@ void loadFile(QWidget *form, const QString &folder, const File &file, QStringLis
         try {
             applyValue(form, row, value);
         } catch (const VelmoError &error) {
-            failures << QStringLiteral("O %1 (%2, [%3] %4) manteve o valor inicial: %5")
-                            .arg(fieldName(row), file.fileName, row.section, row.key, error.text());
+            failures << u"O %1 (%2, [%3] %4) manteve o valor inicial: %5"_s.arg(
+                fieldName(row), file.fileName, row.section, row.key, error.text());
         }
     }
 }
@@ -186,7 +188,7 @@ const Preview &previewOf(QStringView field)
         if (preview.field == field)
             return preview;
     }
-    throw VelmoError(QStringLiteral("O campo \"%1\" não tem prévia de cor.").arg(field));
+    throw VelmoError(u"O campo \"%1\" não tem prévia de cor."_s.arg(field));
 }
 
 void updatePreview(QWidget *form, const Preview &preview)
@@ -212,7 +214,7 @@ void save(QWidget *form, const QString &folder)
             try {
                 ini->StageString(row.section.toString(), row.key.toString(), storedValue(form, row));
             } catch (const VelmoError &error) {
-                throw VelmoError(QStringLiteral("o %1 não pode ser gravado: %2").arg(fieldName(row), error.text()));
+                throw VelmoError(u"o %1 não pode ser gravado: %2"_s.arg(fieldName(row), error.text()));
             }
         }
         staged.push_back(std::move(ini));
@@ -229,8 +231,7 @@ void load(QWidget *form, const QString &folder)
         try {
             updatePreview(form, preview);
         } catch (const VelmoError &error) {
-            failures << QStringLiteral("A prévia da cor do %1 não mudou: %2")
-                            .arg(fieldName(rowOf(preview.field)), error.text());
+            failures << u"A prévia da cor do %1 não mudou: %2"_s.arg(fieldName(rowOf(preview.field)), error.text());
         }
     }
     loadFile(form, folder, Files[1], failures);

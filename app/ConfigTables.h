@@ -22,7 +22,8 @@ enum class ValueForm {
     SimNao, // "S" when checked, "N" when not; only "S" reads as checked
 };
 
-struct Row {
+struct Row
+{
     QStringView section;
     QStringView key;
     QStringView control; // objectName of the control holding the value
@@ -32,7 +33,8 @@ struct Row {
     QStringView page; // the page the field is on, for messages
 };
 
-struct File {
+struct File
+{
     QStringView fileName;
     std::span<const Row> rows;
 };
@@ -43,7 +45,8 @@ extern const std::array<Row, 5> ConfigRows;
 extern const std::array<File, 2> Files;
 
 // The colour previews: the colour typed in `field` paints `target`.
-struct Preview {
+struct Preview
+{
     QStringView field;
     QStringView target;
     bool background; // true: background colour of target, false: its text colour

@@ -62,9 +62,9 @@ QList<QWidget *> build(QWidget *page, TDockLayout *docks, const Group &group)
     auto *inside = new TDockLayout(panel);
     QLabel *title = Controls::label(panel, group.name + u"Titulo"_s, group.title);
     title->setFont(designFont(u"Segoe UI"_s, 13, true, true));
-    inside->addDocked(title, TDockLayout::Dock::Top, {20, 5, 20, 1}, 17);
+    inside->addDocked(title, TDockLayout::Dock::Top, { 20, 5, 20, 1 }, 17);
     auto *line = new TPanel(group.name + u"Linha"_s, panel, clSilver);
-    inside->addDocked(line, TDockLayout::Dock::Top, {15, 0, 15, 0}, 2);
+    inside->addDocked(line, TDockLayout::Dock::Top, { 15, 0, 15, 0 }, 2);
 
     std::multimap<int, QWidget *> focusable;
     for (const Field &f : group.fields) {

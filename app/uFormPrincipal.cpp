@@ -1,8 +1,8 @@
 #include "uFormPrincipal.h"
 
 #include "DesignFont.h"
-#include "WindowCentring.h"
 #include "Pictures.h"
+#include "WindowCentring.h"
 #include "uFormPrincipalImages.h"
 
 #include <QComboBox>
@@ -17,9 +17,20 @@ namespace {
 // The configuration stores a model's position in this list, so the order is
 // part of the file format and shared with the sales terminal.
 const char16_t *const PrinterModels[] = {
-    u"ppTexto",       u"ppEscPosEpson", u"ppEscBematech", u"ppEscDaruma",  u"ppEscVox",
-    u"ppEscDiebold",  u"ppEscEpsonP2",  u"ppCustomPos",   u"ppEscPosStar", u"ppEscZJiang",
-    u"ppEscGPrinter", u"ppEscDatecs",   u"ppEscSunmi",    u"ppExterno",
+    u"ppTexto",
+    u"ppEscPosEpson",
+    u"ppEscBematech",
+    u"ppEscDaruma",
+    u"ppEscVox",
+    u"ppEscDiebold",
+    u"ppEscEpsonP2",
+    u"ppCustomPos",
+    u"ppEscPosStar",
+    u"ppEscZJiang",
+    u"ppEscGPrinter",
+    u"ppEscDatecs",
+    u"ppEscSunmi",
+    u"ppExterno",
 };
 
 } // namespace

@@ -35,7 +35,7 @@ public:
     // configFolder: where ConfigGeral.ini and Config.ini live; today: the
     // date the access password is derived from.
     explicit TFormPrincipal(const QString &configFolder = QCoreApplication::applicationDirPath(),
-                            std::function<QDate()> today = &QDate::currentDate, QWidget *parent = nullptr);
+        std::function<QDate()> today = &QDate::currentDate, QWidget *parent = nullptr);
     ~TFormPrincipal() override;
     Q_DISABLE_COPY_MOVE(TFormPrincipal)
 

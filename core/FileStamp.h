@@ -15,7 +15,7 @@ struct FileStamp
     qint64 size = -1;
     qint64 modified = 0; // nanoseconds where the system has them
     qint64 changed = 0;
-    quint64 inode = 0;   // another program's atomic save makes a new file
+    quint64 inode = 0; // another program's atomic save makes a new file
 
     bool operator==(const FileStamp &) const = default;
 

@@ -12,7 +12,7 @@ namespace Ini {
 // file could not give back as written: line breaks, NULs, "=" in a key, a key
 // read as a header, a value longer than the terminal's buffer, and, in an
 // 8-bit file, characters Windows-1252 lacks.
-void checkWrite(const QString &section, const QString &key, const QString &value, bool eightBitFile,
-                const QString &fileName);
+void checkWrite(
+    const QString &section, const QString &key, const QString &value, bool eightBitFile, const QString &fileName);
 
 } // namespace Ini

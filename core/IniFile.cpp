@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 // The engine: finds sections and keys as lookups need them, stages writes and
 // renders the new file. IniText.h holds the text rules it parses by,
 // NameIndex.h its hash index, IniChecks.cpp what a write may hold and
@@ -47,15 +49,14 @@ public:
     // A line of a section, parsed again from the file when it is needed.
     struct KeyLine
     {
-        qsizetype start = 0;      // first unit of the physical line
-        qsizetype end = 0;        // where its line break starts
+        qsizetype start = 0; // first unit of the physical line
+        qsizetype end = 0; // where its line break starts
         Span name;
         qsizetype valueFrom = -1; // -1: the line has no '='
         qsizetype valueTo = -1;
     };
 
-    template <typename Units>
-    static KeyLine parseLine(const Units &units, qsizetype start)
+    template <typename Units> static KeyLine parseLine(const Units &units, qsizetype start)
     {
         KeyLine line;
         line.start = start;
@@ -85,28 +86,28 @@ public:
     // after SearchesBeforeIndexing such lookups is a hash index built.
     struct SectionKeys
     {
-        QString newName;         // a section this object adds
+        QString newName; // a section this object adds
         bool isNew = false;
-        qsizetype scanned = 0;   // where the search for further lines goes on
-        qsizetype insertAt = 0;  // after the last line that is not blank, once all are scanned
-        std::vector<qsizetype> starts;  // the lines that are not blank, in order
-        std::vector<uint32_t> hashes;   // the hashes of their names
-        size_t indexed = 0;      // starts[0, indexed) are in `keys`
-        bool indexing = false;   // every line found from now on goes into `keys`
-        int searches = 0;        // lookups that went through the lines not indexed
-        NameIndex lineIndex;     // first line of each name
+        qsizetype scanned = 0; // where the search for further lines goes on
+        qsizetype insertAt = 0; // after the last line that is not blank, once all are scanned
+        std::vector<qsizetype> starts; // the lines that are not blank, in order
+        std::vector<uint32_t> hashes; // the hashes of their names
+        size_t indexed = 0; // starts[0, indexed) are in `keys`
+        bool indexing = false; // every line found from now on goes into `keys`
+        int searches = 0; // lookups that went through the lines not indexed
+        NameIndex lineIndex; // first line of each name
         std::map<int, QString> values; // staged values of existing lines
         std::vector<NewKey> added;
-        NameIndex addedIndex;    // index into added
+        NameIndex addedIndex; // index into added
     };
 
     // A header and the lines up to the next one; the first section holds the
     // lines before the first header.
     struct Section
     {
-        Span name;               // in the file
-        qsizetype bodyFrom = 0;  // first line after the header
-        qsizetype bodyTo = 0;    // start of the next header, or the end
+        Span name; // in the file
+        qsizetype bodyFrom = 0; // first line after the header
+        qsizetype bodyTo = 0; // start of the next header, or the end
         std::unique_ptr<SectionKeys> keys;
 
         bool isNew() const { return keys && keys->isNew; }
@@ -128,8 +129,8 @@ public:
         enum class Where { Nowhere, FileLine, Added } where = Where::Nowhere;
         int index = -1; // into SectionKeys::starts or SectionKeys::added
 
-        static FoundKey fileLine(int id) { return {Where::FileLine, id}; }
-        static FoundKey added(int id) { return {Where::Added, id}; }
+        static FoundKey fileLine(int id) { return { Where::FileLine, id }; }
+        static FoundKey added(int id) { return { Where::Added, id }; }
     };
 
     struct StagedWrite
@@ -146,12 +147,11 @@ public:
     {
     }
 
-    template <typename F>
-    decltype(auto) withUnits(F &&f)
+    template <typename F> decltype(auto) withUnits(F &&f)
     {
         if (encoding == Encoding::Utf16Le)
-            return f(WideUnits{reinterpret_cast<const char16_t *>(wide.constData()), wide.size()});
-        return f(AnsiUnits{raw.constData(), raw.size(), Windows1252::instance()});
+            return f(WideUnits{ reinterpret_cast<const char16_t *>(wide.constData()), wide.size() });
+        return f(AnsiUnits{ raw.constData(), raw.size(), Windows1252::instance() });
     }
 
     void ensureLoaded()
@@ -186,11 +186,10 @@ public:
     // Notes the line-break style. Sections are found as lookups need them, in
     // file order, so that a read stops scanning at the first section of its
     // name; the keys of a section are indexed the same way.
-    template <typename Units>
-    void parse(const Units &units)
+    template <typename Units> void parse(const Units &units)
     {
         parsed = true;
-        lineBreak = u"\r\n"_qs;
+        lineBreak = u"\r\n"_s;
         const qsizetype firstEnd = lineEnd(units, 0);
         if (firstEnd < units.size)
             lineBreak = units.decode(firstEnd, afterLineBreak(units, firstEnd));
@@ -203,8 +202,7 @@ public:
 
     // Finds the next section header; at the end of the file, closes the last
     // section and returns false.
-    template <typename Units>
-    bool discoverSection(const Units &units)
+    template <typename Units> bool discoverSection(const Units &units)
     {
         qsizetype pos = headerScan;
         while ((pos = units.indexOf(u'[', pos, units.size)) >= 0) {
@@ -232,7 +230,7 @@ public:
                 section.bodyFrom = afterLineBreak(units, end);
                 const Span name = section.name;
                 sectionIndex.insertFirst(hashOf(units, name), id,
-                                         [&](int other) { return equals(units, sections[size_t(other)].name, name); });
+                    [&](int other) { return equals(units, sections[size_t(other)].name, name); });
                 return true;
             }
             pos = end;
@@ -245,8 +243,7 @@ public:
 
     // Finds further lines of the section until one named `wanted` is found;
     // returns it or None.
-    template <typename Units>
-    int scanKeys(Section &section, const Units &units, const FoldedName &wanted)
+    template <typename Units> int scanKeys(Section &section, const Units &units, const FoldedName &wanted)
     {
         SectionKeys &keys = *section.keys;
         while (keys.scanned < section.bodyTo) {
@@ -273,13 +270,11 @@ public:
         return NameIndex::None;
     }
 
-    template <typename Units>
-    void index(SectionKeys &keys, const Units &units, size_t id)
+    template <typename Units> void index(SectionKeys &keys, const Units &units, size_t id)
     {
         const Span name = parseLine(units, keys.starts[id]).name;
-        keys.lineIndex.insertFirst(keys.hashes[id], int(id), [&](int other) {
-            return equals(units, parseLine(units, keys.starts[size_t(other)]).name, name);
-        });
+        keys.lineIndex.insertFirst(keys.hashes[id], int(id),
+            [&](int other) { return equals(units, parseLine(units, keys.starts[size_t(other)]).name, name); });
     }
 
     Section *findSection(const FoldedName &wanted)
@@ -323,8 +318,8 @@ public:
             id = scanKeys(section, units, wanted);
             if (id != NameIndex::None)
                 return FoundKey::fileLine(id);
-            const int added =
-                keys.addedIndex.find(wanted.hash, [&](int i) { return wanted.equals(keys.added[size_t(i)].name); });
+            const int added
+                = keys.addedIndex.find(wanted.hash, [&](int i) { return wanted.equals(keys.added[size_t(i)].name); });
             return added == NameIndex::None ? FoundKey{} : FoundKey::added(added);
         });
     }
@@ -397,17 +392,17 @@ public:
             else if (key.where == FoundKey::Where::FileLine) {
                 const KeyLine first = line(keys, key.index);
                 startsWithBom = first.start == 0 && fileValue(first) != stored && first.name.to - first.name.from >= 2
-                                && raw.sliced(first.name.from).startsWith("\xFF\xFE");
+                    && raw.sliced(first.name.from).startsWith("\xFF\xFE");
             }
             if (startsWithBom)
                 refuse(u"O nome da chave \"%2\" da seção \"%1\" começa com \"ÿþ\", que no início do arquivo \"%3\" "
-                       "o faria ser lido como texto UTF-16."_qs,
-                       write.section, write.key, fileName);
+                       "o faria ser lido como texto UTF-16."_s,
+                    write.section, write.key, fileName);
         }
         switch (key.where) {
         case FoundKey::Where::Nowhere:
             keys.addedIndex.insertFirst(foldedKey.hash, int(keys.added.size()), [](int) { return false; });
-            keys.added.push_back({keyName.toString(), stored});
+            keys.added.push_back({ keyName.toString(), stored });
             break;
         case FoundKey::Where::Added:
             keys.added[size_t(key.index)].value = stored;
@@ -424,8 +419,7 @@ public:
 
     // The file's new content: untouched stretches copied as they are, written
     // lines in between.
-    template <typename Units, typename Sink>
-    void renderInto(const Units &units, Sink &sink)
+    template <typename Units, typename Sink> void renderInto(const Units &units, Sink &sink)
     {
         qsizetype copied = 0;
         auto copyTo = [&](qsizetype pos) {
@@ -534,7 +528,7 @@ public:
         char16_t m_last = 0;
     };
 
-    [[noreturn]] void writeError() const { throw VelmoError(u"Unable to write to "_qs + fullPath(fileName)); }
+    [[noreturn]] void writeError() const { throw VelmoError(u"Unable to write to "_s + fullPath(fileName)); }
 
     void commit()
     {
@@ -582,10 +576,10 @@ public:
         if (encoding == Encoding::Utf16Le) {
             sink.write(Utf16LeBom.constData(), Utf16LeBom.size());
             sink.begin();
-            renderInto(WideUnits{reinterpret_cast<const char16_t *>(wide.constData()), wide.size()}, sink);
+            renderInto(WideUnits{ reinterpret_cast<const char16_t *>(wide.constData()), wide.size() }, sink);
             sink.write(oddTail.constData(), oddTail.size());
         } else {
-            renderInto(AnsiUnits{raw.constData(), raw.size(), Windows1252::instance()}, sink);
+            renderInto(AnsiUnits{ raw.constData(), raw.size(), Windows1252::instance() }, sink);
         }
         if (!file.commit())
             writeError();
@@ -602,8 +596,8 @@ public:
     bool parsed = false;
     FileState state = FileState::Missing;
     Encoding encoding = Encoding::Ansi;
-    QByteArray raw;     // the file's bytes as read
-    QString wide;       // a UTF-16 file's text after its byte-order mark
+    QByteArray raw; // the file's bytes as read
+    QString wide; // a UTF-16 file's text after its byte-order mark
     QByteArray oddTail; // a UTF-16 file's odd last byte, kept last
     QString lineBreak;
     std::vector<Section> sections;
@@ -621,8 +615,8 @@ namespace {
 // private-profile functions do.
 QString copyEntry(QString value)
 {
-    const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
-                        && value.back() == value.front();
+    const bool quoted
+        = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front();
     if (!quoted) {
         value.truncate(MaxValueLength);
         return value;
@@ -672,7 +666,7 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
 
 void TIniFile::StageString(const QString &section, const QString &key, const QString &value)
 {
-    d->stage({section, key, value});
+    d->stage({ section, key, value });
 }
 
 void TIniFile::UpdateFile()

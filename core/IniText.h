@@ -142,19 +142,18 @@ struct Span
 enum class Trim { BothEnds, FrontOnly };
 
 // The one blank-trimming rule of the engine, for file text and callers' text.
-template <typename Units>
-Span trimBlanks(const Units &units, qsizetype from, qsizetype to, Trim trim = Trim::BothEnds)
+template <typename Units> Span trimBlanks(const Units &units, qsizetype from, qsizetype to, Trim trim = Trim::BothEnds)
 {
     while (from < to && isBlank(units.at(from)))
         ++from;
     while (trim == Trim::BothEnds && to > from && isBlank(units.at(to - 1)))
         --to;
-    return {from, to};
+    return { from, to };
 }
 
 inline QStringView trimmed(QStringView s, Trim trim = Trim::BothEnds)
 {
-    const Span kept = trimBlanks(WideUnits{s.utf16(), s.size()}, 0, s.size(), trim);
+    const Span kept = trimBlanks(WideUnits{ s.utf16(), s.size() }, 0, s.size(), trim);
     return s.sliced(kept.from, kept.to - kept.from);
 }
 
@@ -167,8 +166,7 @@ inline QStringView untilNul(QStringView s)
 }
 
 // Where the line containing `from` ends, before its line break.
-template <typename Units>
-qsizetype lineEnd(const Units &units, qsizetype from)
+template <typename Units> qsizetype lineEnd(const Units &units, qsizetype from)
 {
     while (from < units.size && !isLineBreak(units.at(from)))
         ++from;
@@ -176,8 +174,7 @@ qsizetype lineEnd(const Units &units, qsizetype from)
 }
 
 // A CR LF pair is one line break; so is a lone CR or LF.
-template <typename Units>
-qsizetype afterLineBreak(const Units &units, qsizetype end)
+template <typename Units> qsizetype afterLineBreak(const Units &units, qsizetype end)
 {
     if (end >= units.size)
         return end;
@@ -187,16 +184,14 @@ qsizetype afterLineBreak(const Units &units, qsizetype end)
 }
 
 // A name in the file: trimmed, then cut at its first NUL.
-template <typename Units>
-Span nameSpan(const Units &units, qsizetype from, qsizetype to)
+template <typename Units> Span nameSpan(const Units &units, qsizetype from, qsizetype to)
 {
     const Span name = trimBlanks(units, from, to);
     const qsizetype nul = units.indexOf(u'\0', name.from, name.to);
-    return {name.from, nul < 0 ? name.to : nul};
+    return { name.from, nul < 0 ? name.to : nul };
 }
 
-template <typename Units>
-uint32_t hashOf(const Units &units, Span name)
+template <typename Units> uint32_t hashOf(const Units &units, Span name)
 {
     NameHash h;
     for (qsizetype i = name.from; i < name.to; ++i)
@@ -204,8 +199,7 @@ uint32_t hashOf(const Units &units, Span name)
     return h.value;
 }
 
-template <typename Units>
-bool equals(const Units &units, Span name, const FoldedName &wanted)
+template <typename Units> bool equals(const Units &units, Span name, const FoldedName &wanted)
 {
     if (name.to - name.from != wanted.units.size())
         return false;
@@ -215,8 +209,7 @@ bool equals(const Units &units, Span name, const FoldedName &wanted)
     return true;
 }
 
-template <typename Units>
-bool equals(const Units &units, Span a, Span b)
+template <typename Units> bool equals(const Units &units, Span a, Span b)
 {
     if (a.to - a.from != b.to - b.from)
         return false;

@@ -17,8 +17,7 @@ class NameIndex
 public:
     static constexpr int None = INT_MIN;
 
-    template <typename Same>
-    int find(uint32_t hash, Same &&same) const
+    template <typename Same> int find(uint32_t hash, Same &&same) const
     {
         if (m_slots.empty())
             return None;
@@ -33,8 +32,7 @@ public:
     }
 
     // Adds `id` unless an entry of the same name is there already.
-    template <typename Same>
-    bool insertFirst(uint32_t hash, int id, Same &&same)
+    template <typename Same> bool insertFirst(uint32_t hash, int id, Same &&same)
     {
         if (find(hash, same) != None)
             return false;
@@ -76,7 +74,7 @@ private:
         size_t i = mix(hash) & mask;
         while (m_slots[i].id != None)
             i = (i + 1) & mask;
-        m_slots[i] = {hash, id};
+        m_slots[i] = { hash, id };
     }
 
     void grow()

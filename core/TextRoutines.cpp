@@ -36,8 +36,7 @@ constexpr bool plainLettersAreFinal()
 }
 static_assert(plainLettersAreFinal());
 
-template<std::size_t N>
-qsizetype indexIn(const std::array<QChar, N> &table, QChar ch)
+template <std::size_t N> qsizetype indexIn(const std::array<QChar, N> &table, QChar ch)
 {
     const auto it = std::find(table.begin(), table.end(), ch);
     return it == table.end() ? -1 : qsizetype(it - table.begin());

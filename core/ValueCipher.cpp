@@ -8,6 +8,8 @@
 
 #include <iterator>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int KeyLen = static_cast<int>(std::size(BuildSettings::CipherKey)) - 1;
@@ -27,7 +29,7 @@ int keyChar(int keyPos)
 
 void appendHex2(QString &dest, int value)
 {
-    dest += QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+    dest += u"%1"_s.arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
 // Reads up to two characters at 0-based index `from` as hexadecimal, exactly
@@ -88,14 +90,14 @@ QString encipherForStorage(const QString &text, int firstStartByte)
 {
     if (text.isEmpty())
         return {};
-    const int first = firstStartByte >= 0 ? firstStartByte % Range
-                                          : static_cast<int>(QRandomGenerator::global()->bounded(Range));
+    const int first
+        = firstStartByte >= 0 ? firstStartByte % Range : static_cast<int>(QRandomGenerator::global()->bounded(Range));
     for (int i = 0; i < Range; ++i) {
         const QString stored = encipher(text, (first + i) % Range);
         if (decipher(stored) == text)
             return stored;
     }
-    throw VelmoError(QStringLiteral("o texto contém caracteres que a cifra não consegue guardar"));
+    throw VelmoError(u"o texto contém caracteres que a cifra não consegue guardar"_s);
 }
 
 QString crypt(const QString &action, const QString &src)

@@ -7,11 +7,13 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+using namespace Qt::StringLiterals;
+
 const Windows1252 &Windows1252::instance()
 {
     static const Windows1252 codec;
     if (!codec.m_valid)
-        throw VelmoError(u"Este sistema não oferece a conversão de texto Windows-1252."_qs);
+        throw VelmoError(u"Este sistema não oferece a conversão de texto Windows-1252."_s);
     return codec;
 }
 
@@ -33,7 +35,7 @@ Windows1252::Windows1252()
     for (int i = 0; i < 256; ++i) {
         m_toUnicode[i] = text[i].unicode();
         if (i >= 0x80)
-            m_high[i - 0x80] = {text[i].unicode(), static_cast<uchar>(i)};
+            m_high[i - 0x80] = { text[i].unicode(), static_cast<uchar>(i) };
         else if (m_toUnicode[i] != i)
             return;
     }

@@ -73,17 +73,18 @@ void TFormCor::buildControls()
     Panel1->setColor(Panel1->palette().color(QPalette::Button));
 
     const ButtonRow buttons[] = {
-        {{u"pnlBtnSair"_s, u"btnSair"_s, u"Sair"_s, QColor(0xFF, 0x00, 0x00), {381, 5, 98, 38}, u"Segoe UI"_s, 13},
-         &TFormCor::pnlBtnSair, &TFormCor::btnSair, &TFormCor::btnSairClick},
-        {{u"pnlBtnConfirma"_s, u"btnConfirma"_s, u"Confirmar"_s, QColor(0x00, 0x80, 0x00), {273, 5, 98, 38},
-          u"Segoe UI"_s, 13},
-         &TFormCor::pnlBtnConfirma, &TFormCor::btnConfirma, &TFormCor::btnConfirmaClick},
+        { { u"pnlBtnSair"_s, u"btnSair"_s, u"Sair"_s, QColor(0xFF, 0x00, 0x00), { 381, 5, 98, 38 }, u"Segoe UI"_s, 13 },
+            &TFormCor::pnlBtnSair, &TFormCor::btnSair, &TFormCor::btnSairClick },
+        { { u"pnlBtnConfirma"_s, u"btnConfirma"_s, u"Confirmar"_s, QColor(0x00, 0x80, 0x00), { 273, 5, 98, 38 },
+              u"Segoe UI"_s, 13 },
+            &TFormCor::pnlBtnConfirma, &TFormCor::btnConfirma, &TFormCor::btnConfirmaClick },
     };
     for (const ButtonRow &row : buttons) {
         const auto [panel, button] = colouredButton(Panel1, row.design);
         this->*row.panel = panel;
         this->*row.button = button;
-        connect(button, &QPushButton::clicked, this, [this, button, handler = row.handler] { (this->*handler)(button); });
+        connect(
+            button, &QPushButton::clicked, this, [this, button, handler = row.handler] { (this->*handler)(button); });
     }
 }
 

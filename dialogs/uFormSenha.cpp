@@ -35,11 +35,11 @@ struct ControlRow
     Slot slot;
     QString name;
     Kind kind;
-    QWidget **parent;   // nullptr: the dialog itself
+    QWidget **parent; // nullptr: the dialog itself
     QRect geometry;
     QColor colour = {}; // panels: the fill, none to show the parent; buttons: the caption colour
     QString caption = {}; // for a picture, its name
-    QString face = {};  // empty: the dialog's font
+    QString face = {}; // empty: the dialog's font
     int pixelSize = 0;
     bool bold = false;
 };
@@ -50,8 +50,8 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
     switch (row.kind) {
     case Kind::Panel:
     case Kind::RaisedPanel:
-        control = new TPanel(row.name, parent, row.colour,
-                             row.kind == Kind::RaisedPanel ? TPanel::Edge::Raised : TPanel::Edge::None);
+        control = new TPanel(
+            row.name, parent, row.colour, row.kind == Kind::RaisedPanel ? TPanel::Edge::Raised : TPanel::Edge::None);
         break;
     case Kind::Label: {
         auto *label = new QLabel(row.caption, parent);
@@ -118,51 +118,115 @@ TFormSenha::TFormSenha(QWidget *parent, std::function<QDate()> today)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , m_today(today ? std::move(today) : std::function<QDate()>(&QDate::currentDate))
 {
-    setObjectName(QStringLiteral("FormSenha"));
-    setWindowTitle(QStringLiteral("Segurança"));
+    setObjectName(u"FormSenha"_s);
+    setWindowTitle(u"Segurança"_s);
     setModal(true);
     setFixedSize(384, 180);
 
     setFont(designFont(u"Tahoma"_s, 11));
     // The panels have fixed colours, so the text must not follow a dark desktop theme.
-    setDesignColours(this, {{QPalette::WindowText, clBlack}, {QPalette::Text, clBlack}, {QPalette::Base, clWhite}});
+    setDesignColours(
+        this, { { QPalette::WindowText, clBlack }, { QPalette::Text, clBlack }, { QPalette::Base, clWhite } });
 
     // Font sizes are pixels at 96 dpi: 8 pt = 11 px, 10 pt = 13 px, 12 pt = 16 px.
     const ControlRow rows[] = {
-        {.slot = &Panel3, .name = u"Panel3"_s, .kind = Kind::Panel, .parent = nullptr, .geometry = {0, 0, 384, 180},
-         .colour = clBlack},
-        {.slot = &Panel4, .name = u"Panel4"_s, .kind = Kind::Panel, .parent = &Panel3, .geometry = {3, 3, 150, 174},
-         .colour = QColor(0xF6, 0xF6, 0xF6)},
-        {.slot = &Label3, .name = u"Label3"_s, .kind = Kind::Label, .parent = &Panel4, .geometry = {3, 10, 144, 19},
-         .caption = u"Segurança"_s, .face = u"Tahoma"_s, .pixelSize = 16},
-        {.slot = &Image1, .name = u"Image1"_s, .kind = Kind::Picture, .parent = &Panel4, .geometry = {20, 42, 110, 112},
-         .caption = u"cadeado"_s},
-        {.slot = &Panel1, .name = u"Panel1"_s, .kind = Kind::Panel, .parent = &Panel3, .geometry = {153, 3, 228, 174},
-         .colour = QColor(0xFB, 0xFB, 0xFB)},
-        {.slot = &Panel5, .name = u"Panel5"_s, .kind = Kind::Panel, .parent = &Panel1, .geometry = {0, 0, 228, 25}},
-        {.slot = &btnFechar, .name = u"btnFechar"_s, .kind = Kind::SpeedButton, .parent = &Panel5,
-         .geometry = {200, 3, 23, 19}, .colour = clBlack, .caption = u"X"_s, .face = u"MS Sans Serif"_s,
-         .pixelSize = 13, .bold = true},
-        {.slot = &Label1, .name = u"Label1"_s, .kind = Kind::Label, .parent = &Panel1, .geometry = {3, 35, 222, 19},
-         .caption = u"Digite a Senha"_s, .face = u"Tahoma"_s, .pixelSize = 16, .bold = true},
-        {.slot = &EditSenha, .name = u"EditSenha"_s, .kind = Kind::Edit, .parent = &Panel1,
-         .geometry = {25, 67, 178, 27}, .face = u"Tahoma"_s, .pixelSize = 16},
-        {.slot = &Panel2, .name = u"Panel2"_s, .kind = Kind::Panel, .parent = &Panel1, .geometry = {3, 102, 222, 38}},
-        {.slot = &PanelBtnOk, .name = u"PanelBtnOk"_s, .kind = Kind::RaisedPanel, .parent = &Panel2,
-         .geometry = {40, 3, 142, 32}, .colour = QColor(0x37, 0xB4, 0x34)},
-        {.slot = &btnOk, .name = u"btnOk"_s, .kind = Kind::SpeedButton, .parent = &PanelBtnOk,
-         .geometry = {1, 1, 140, 30}, .colour = clWhite, .caption = u"OK"_s, .face = u"Tahoma"_s, .pixelSize = 13,
-         .bold = true},
-        {.slot = &Label2, .name = u"Label2"_s, .kind = Kind::Label, .parent = &Panel1, .geometry = {3, 148, 222, 16},
-         .caption = u"Dica: YRJU"_s, .face = u"Tahoma"_s, .pixelSize = 13},
+        { .slot = &Panel3,
+            .name = u"Panel3"_s,
+            .kind = Kind::Panel,
+            .parent = nullptr,
+            .geometry = { 0, 0, 384, 180 },
+            .colour = clBlack },
+        { .slot = &Panel4,
+            .name = u"Panel4"_s,
+            .kind = Kind::Panel,
+            .parent = &Panel3,
+            .geometry = { 3, 3, 150, 174 },
+            .colour = QColor(0xF6, 0xF6, 0xF6) },
+        { .slot = &Label3,
+            .name = u"Label3"_s,
+            .kind = Kind::Label,
+            .parent = &Panel4,
+            .geometry = { 3, 10, 144, 19 },
+            .caption = u"Segurança"_s,
+            .face = u"Tahoma"_s,
+            .pixelSize = 16 },
+        { .slot = &Image1,
+            .name = u"Image1"_s,
+            .kind = Kind::Picture,
+            .parent = &Panel4,
+            .geometry = { 20, 42, 110, 112 },
+            .caption = u"cadeado"_s },
+        { .slot = &Panel1,
+            .name = u"Panel1"_s,
+            .kind = Kind::Panel,
+            .parent = &Panel3,
+            .geometry = { 153, 3, 228, 174 },
+            .colour = QColor(0xFB, 0xFB, 0xFB) },
+        { .slot = &Panel5, .name = u"Panel5"_s, .kind = Kind::Panel, .parent = &Panel1, .geometry = { 0, 0, 228, 25 } },
+        { .slot = &btnFechar,
+            .name = u"btnFechar"_s,
+            .kind = Kind::SpeedButton,
+            .parent = &Panel5,
+            .geometry = { 200, 3, 23, 19 },
+            .colour = clBlack,
+            .caption = u"X"_s,
+            .face = u"MS Sans Serif"_s,
+            .pixelSize = 13,
+            .bold = true },
+        { .slot = &Label1,
+            .name = u"Label1"_s,
+            .kind = Kind::Label,
+            .parent = &Panel1,
+            .geometry = { 3, 35, 222, 19 },
+            .caption = u"Digite a Senha"_s,
+            .face = u"Tahoma"_s,
+            .pixelSize = 16,
+            .bold = true },
+        { .slot = &EditSenha,
+            .name = u"EditSenha"_s,
+            .kind = Kind::Edit,
+            .parent = &Panel1,
+            .geometry = { 25, 67, 178, 27 },
+            .face = u"Tahoma"_s,
+            .pixelSize = 16 },
+        { .slot = &Panel2,
+            .name = u"Panel2"_s,
+            .kind = Kind::Panel,
+            .parent = &Panel1,
+            .geometry = { 3, 102, 222, 38 } },
+        { .slot = &PanelBtnOk,
+            .name = u"PanelBtnOk"_s,
+            .kind = Kind::RaisedPanel,
+            .parent = &Panel2,
+            .geometry = { 40, 3, 142, 32 },
+            .colour = QColor(0x37, 0xB4, 0x34) },
+        { .slot = &btnOk,
+            .name = u"btnOk"_s,
+            .kind = Kind::SpeedButton,
+            .parent = &PanelBtnOk,
+            .geometry = { 1, 1, 140, 30 },
+            .colour = clWhite,
+            .caption = u"OK"_s,
+            .face = u"Tahoma"_s,
+            .pixelSize = 13,
+            .bold = true },
+        { .slot = &Label2,
+            .name = u"Label2"_s,
+            .kind = Kind::Label,
+            .parent = &Panel1,
+            .geometry = { 3, 148, 222, 16 },
+            .caption = u"Dica: YRJU"_s,
+            .face = u"Tahoma"_s,
+            .pixelSize = 13 },
     };
     for (const ControlRow &row : rows) {
         QWidget *control = createControl(row, row.parent ? *row.parent : this);
-        std::visit([control](auto **member) { *member = static_cast<std::remove_pointer_t<decltype(member)>>(control); },
-                   row.slot);
+        std::visit(
+            [control](auto **member) { *member = static_cast<std::remove_pointer_t<decltype(member)>>(control); },
+            row.slot);
     }
 
-    EditSenha->setAccessibleName(QStringLiteral("Senha"));
+    EditSenha->setAccessibleName(u"Senha"_s);
     Label1->setBuddy(EditSenha);
     EditSenha->installEventFilter(this);
     EditSenha->setFocus();
@@ -228,8 +292,8 @@ void TFormSenha::btnOkClick()
         accept();
         return;
     }
-    TUtil::ShowMessage(QStringLiteral("A Senha Está Incorreta Favor Corrigir ou Contactar o Suporte"),
-        QStringLiteral("Erro"), { QStringLiteral("OK") }, MessageError);
+    TUtil::ShowMessage(
+        u"A Senha Está Incorreta Favor Corrigir ou Contactar o Suporte"_s, u"Erro"_s, { u"OK"_s }, MessageError);
 }
 
 void TFormSenha::EditSenhaKeyPress(QObject *Sender, QChar &Key)
@@ -238,8 +302,7 @@ void TFormSenha::EditSenhaKeyPress(QObject *Sender, QChar &Key)
     if (Key != QChar(13))
         return;
     if (isBlank(EditSenha->text())) {
-        TUtil::ShowMessage(
-            QStringLiteral("Favor Preencher a Senha"), QStringLiteral("Aviso"), { QStringLiteral("OK") }, MessageAviso);
+        TUtil::ShowMessage(u"Favor Preencher a Senha"_s, u"Aviso"_s, { u"OK"_s }, MessageAviso);
         return;
     }
     btnOk->click();

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 static void decipher(const QString &text)
 {
     try {
-        const QString plain = ValueCipher::crypt(QStringLiteral("D"), text);
+        const QString plain = ValueCipher::crypt(u"D"_s, text);
         // Two hexadecimal digits make one character, the first two none.
         if (plain.size() > text.size())
             std::abort();

@@ -36,8 +36,7 @@ public:
     // --- Messages (ShowMessage.cpp, uFormMensagem) ---------------------------
     // Opens the message window modally; returns the 0-based index of the
     // pressed button, or 99 when the window closed without a button.
-    static int ShowMessage(const QString &Mensagem, const QString &Titulo, QStringList Botoes,
-                           TipoMensagem TipoMess);
+    static int ShowMessage(const QString &Mensagem, const QString &Titulo, QStringList Botoes, TipoMensagem TipoMess);
     // Click handler of every button of the message window.
     static void DoButtonClick(QWidget *Sender);
     // The application-level box for errors no code handled: stop sign, the

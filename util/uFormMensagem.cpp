@@ -32,16 +32,17 @@ struct ControlRow
     Slot slot;
     QString name;
     Kind kind;
-    QWidget **parent;      // nullptr: the window itself
+    QWidget **parent; // nullptr: the window itself
     QRect geometry;
-    QColor fill = {};      // none: the parent shows through
-    QString face = {};     // empty: the window's font and text colour
+    QColor fill = {}; // none: the parent shows through
+    QString face = {}; // empty: the window's font and text colour
     int pixelSize = 0;
     bool bold = false;
     QColor textColour = clBlack;
 };
 
-struct Figura {
+struct Figura
+{
     QLabel *TFormMensagem::*controle;
     QStringView arquivo;
 };
@@ -68,7 +69,7 @@ void fill(QWidget *widget, const QColor &colour)
 {
     if (!colour.isValid())
         return;
-    setDesignColours(widget, {{QPalette::Window, colour}, {QPalette::Base, colour}});
+    setDesignColours(widget, { { QPalette::Window, colour }, { QPalette::Base, colour } });
     widget->setAutoFillBackground(true);
 }
 
@@ -77,7 +78,7 @@ void applyFont(QWidget *widget, const ControlRow &row)
     if (row.face.isEmpty())
         return;
     widget->setFont(designFont(row.face, row.pixelSize, row.bold));
-    setDesignColours(widget, {{QPalette::WindowText, row.textColour}, {QPalette::Text, row.textColour}});
+    setDesignColours(widget, { { QPalette::WindowText, row.textColour }, { QPalette::Text, row.textColour } });
 }
 
 QWidget *createControl(const ControlRow &row, QWidget *parent)
@@ -140,7 +141,6 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
     return widget;
 }
 
-
 } // namespace
 
 TFormMensagem::TLinhaBotoes TFormMensagem::linhaBotoes(const QStringList &Botoes)
@@ -162,61 +162,126 @@ TFormMensagem::TLinhaBotoes TFormMensagem::linhaBotoes(const QStringList &Botoes
 TFormMensagem::TFormMensagem(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("FormMensagem"));
+    setObjectName(u"FormMensagem"_s);
     setFixedSize(Largura, Altura);
     setModal(true);
     fill(this, clWhite);
 
     const ControlRow rows[] = {
-        {.slot = &pnlTopo, .name = u"pnlTopo"_s, .kind = Kind::Panel, .parent = nullptr, .geometry = {0, 0, 600, 30},
-         .fill = clBlack},
-        {.slot = &Label1, .name = u"Label1"_s, .kind = Kind::Label, .parent = &pnlTopo, .geometry = {5, 3, 590, 24},
-         .face = u"Trebuchet MS"_s, .pixelSize = 16, .bold = true, .textColour = clWhite},
-        {.slot = &Panel1, .name = u"Panel1"_s, .kind = Kind::Panel, .parent = nullptr, .geometry = {0, 30, 600, 270},
-         .fill = clBlack},
-        {.slot = &PanelIcone, .name = u"PanelIcone"_s, .kind = Kind::Panel, .parent = &Panel1,
-         .geometry = {3, 0, 130, 197}, .fill = clWhite},
+        { .slot = &pnlTopo,
+            .name = u"pnlTopo"_s,
+            .kind = Kind::Panel,
+            .parent = nullptr,
+            .geometry = { 0, 0, 600, 30 },
+            .fill = clBlack },
+        { .slot = &Label1,
+            .name = u"Label1"_s,
+            .kind = Kind::Label,
+            .parent = &pnlTopo,
+            .geometry = { 5, 3, 590, 24 },
+            .face = u"Trebuchet MS"_s,
+            .pixelSize = 16,
+            .bold = true,
+            .textColour = clWhite },
+        { .slot = &Panel1,
+            .name = u"Panel1"_s,
+            .kind = Kind::Panel,
+            .parent = nullptr,
+            .geometry = { 0, 30, 600, 270 },
+            .fill = clBlack },
+        { .slot = &PanelIcone,
+            .name = u"PanelIcone"_s,
+            .kind = Kind::Panel,
+            .parent = &Panel1,
+            .geometry = { 3, 0, 130, 197 },
+            .fill = clWhite },
         // The four pictures share one place: only one is ever visible.
-        {.slot = &imgErro, .name = u"imgErro"_s, .kind = Kind::Picture, .parent = &PanelIcone,
-         .geometry = {3, 50, 124, 100}},
-        {.slot = &imgPergunta, .name = u"imgPergunta"_s, .kind = Kind::Picture, .parent = &PanelIcone,
-         .geometry = {3, 50, 124, 100}},
-        {.slot = &imgConfirma, .name = u"imgConfirma"_s, .kind = Kind::Picture, .parent = &PanelIcone,
-         .geometry = {3, 50, 124, 100}},
-        {.slot = &imgAviso, .name = u"imgAviso"_s, .kind = Kind::Picture, .parent = &PanelIcone,
-         .geometry = {3, 50, 124, 100}},
-        {.slot = &PanelMensagem, .name = u"PanelMensagem"_s, .kind = Kind::Panel, .parent = &Panel1,
-         .geometry = {133, 0, 464, 197}, .fill = clWhite},
-        {.slot = &PanelTopo, .name = u"PanelTopo"_s, .kind = Kind::Panel, .parent = &PanelMensagem,
-         .geometry = {15, 15, 439, 25}, .fill = clWhite},
-        {.slot = &LabelTitulo, .name = u"LabelTitulo"_s, .kind = Kind::Label, .parent = &PanelTopo,
-         .geometry = {0, 0, 439, 25}, .face = u"Museo sans 500"_s, .pixelSize = 19, .bold = true},
-        {.slot = &ScrollBox1, .name = u"ScrollBox1"_s, .kind = Kind::ScrollBox, .parent = &PanelMensagem,
-         .geometry = {15, 50, 446, 144}, .fill = clWhite},
-        {.slot = &MemoMensagem, .name = u"MemoMensagem"_s, .kind = Kind::Memo, .parent = &ScrollBoxContents,
-         .geometry = {5, 5, 436, 134}, .fill = clWhite, .face = u"Museo Sans 500"_s, .pixelSize = 16},
-        {.slot = &PanelBaixo, .name = u"PanelBaixo"_s, .kind = Kind::Panel, .parent = &Panel1,
-         .geometry = {3, 197, 594, 70}, .fill = QColor(0xF2, 0xF2, 0xF2)},
-        {.slot = &btnPadrao, .name = u"btnPadrao"_s, .kind = Kind::ButtonTemplate, .parent = &PanelBaixo,
-         .geometry = {474, 15, 110, 40}, .face = u"Museo Sans 500"_s, .pixelSize = 13},
+        { .slot = &imgErro,
+            .name = u"imgErro"_s,
+            .kind = Kind::Picture,
+            .parent = &PanelIcone,
+            .geometry = { 3, 50, 124, 100 } },
+        { .slot = &imgPergunta,
+            .name = u"imgPergunta"_s,
+            .kind = Kind::Picture,
+            .parent = &PanelIcone,
+            .geometry = { 3, 50, 124, 100 } },
+        { .slot = &imgConfirma,
+            .name = u"imgConfirma"_s,
+            .kind = Kind::Picture,
+            .parent = &PanelIcone,
+            .geometry = { 3, 50, 124, 100 } },
+        { .slot = &imgAviso,
+            .name = u"imgAviso"_s,
+            .kind = Kind::Picture,
+            .parent = &PanelIcone,
+            .geometry = { 3, 50, 124, 100 } },
+        { .slot = &PanelMensagem,
+            .name = u"PanelMensagem"_s,
+            .kind = Kind::Panel,
+            .parent = &Panel1,
+            .geometry = { 133, 0, 464, 197 },
+            .fill = clWhite },
+        { .slot = &PanelTopo,
+            .name = u"PanelTopo"_s,
+            .kind = Kind::Panel,
+            .parent = &PanelMensagem,
+            .geometry = { 15, 15, 439, 25 },
+            .fill = clWhite },
+        { .slot = &LabelTitulo,
+            .name = u"LabelTitulo"_s,
+            .kind = Kind::Label,
+            .parent = &PanelTopo,
+            .geometry = { 0, 0, 439, 25 },
+            .face = u"Museo sans 500"_s,
+            .pixelSize = 19,
+            .bold = true },
+        { .slot = &ScrollBox1,
+            .name = u"ScrollBox1"_s,
+            .kind = Kind::ScrollBox,
+            .parent = &PanelMensagem,
+            .geometry = { 15, 50, 446, 144 },
+            .fill = clWhite },
+        { .slot = &MemoMensagem,
+            .name = u"MemoMensagem"_s,
+            .kind = Kind::Memo,
+            .parent = &ScrollBoxContents,
+            .geometry = { 5, 5, 436, 134 },
+            .fill = clWhite,
+            .face = u"Museo Sans 500"_s,
+            .pixelSize = 16 },
+        { .slot = &PanelBaixo,
+            .name = u"PanelBaixo"_s,
+            .kind = Kind::Panel,
+            .parent = &Panel1,
+            .geometry = { 3, 197, 594, 70 },
+            .fill = QColor(0xF2, 0xF2, 0xF2) },
+        { .slot = &btnPadrao,
+            .name = u"btnPadrao"_s,
+            .kind = Kind::ButtonTemplate,
+            .parent = &PanelBaixo,
+            .geometry = { 474, 15, 110, 40 },
+            .face = u"Museo Sans 500"_s,
+            .pixelSize = 13 },
     };
     for (const ControlRow &row : rows) {
         QWidget *control = createControl(row, row.parent ? *row.parent : this);
-        std::visit([control](auto **member) { *member = static_cast<std::remove_pointer_t<decltype(member)>>(control); },
-                   row.slot);
+        std::visit(
+            [control](auto **member) { *member = static_cast<std::remove_pointer_t<decltype(member)>>(control); },
+            row.slot);
         // A scroll box's children go into its contents.
         if (row.kind == Kind::ScrollBox)
             ScrollBoxContents = ScrollBox1->widget();
     }
 
-    Label1->setText(QStringLiteral("Mensagem"));
+    Label1->setText(u"Mensagem"_s);
     LabelTitulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    btnPadrao->setCaption(QStringLiteral("btnPadrao"));
+    btnPadrao->setCaption(u"btnPadrao"_s);
     renderPictures();
 
     setWindowOpacity(m_alphaBlendValue / 255.0);
     FadeIn = new QTimer(this);
-    FadeIn->setObjectName(QStringLiteral("FadeIn"));
+    FadeIn->setObjectName(u"FadeIn"_s);
     FadeIn->setInterval(15);
     connect(FadeIn, &QTimer::timeout, this, &TFormMensagem::FadeInTimer);
     FadeIn->start();

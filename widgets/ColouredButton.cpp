@@ -19,6 +19,6 @@ ColouredButton colouredButton(QWidget *parent, const ColouredButtonRow &row)
     button->setDefault(false);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(designFont(row.face, row.pixelSize, true));
-    setDesignColours(button, {{QPalette::ButtonText, clWhite}});
-    return {panel, button};
+    setDesignColours(button, { { QPalette::ButtonText, clWhite } });
+    return { panel, button };
 }

@@ -25,12 +25,12 @@ struct Substitute
 };
 
 const Substitute Substitutes[] = {
-    {"Tahoma", "DejaVu Sans,Liberation Sans"},
-    {"MS Sans Serif", "Tahoma,DejaVu Sans,Liberation Sans"},
-    {"Segoe UI", "Liberation Sans,DejaVu Sans"},
-    {"Trebuchet MS", "DejaVu Sans,Liberation Sans"},
-    {"Museo Sans 500", "DejaVu Sans,Liberation Sans"},
-    {"Museo sans 500", "DejaVu Sans,Liberation Sans"},
+    { "Tahoma", "DejaVu Sans,Liberation Sans" },
+    { "MS Sans Serif", "Tahoma,DejaVu Sans,Liberation Sans" },
+    { "Segoe UI", "Liberation Sans,DejaVu Sans" },
+    { "Trebuchet MS", "DejaVu Sans,Liberation Sans" },
+    { "Museo Sans 500", "DejaVu Sans,Liberation Sans" },
+    { "Museo sans 500", "DejaVu Sans,Liberation Sans" },
 };
 
 } // namespace

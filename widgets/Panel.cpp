@@ -20,7 +20,7 @@ QColor TPanel::color() const
 
 void TPanel::setColor(const QColor &color)
 {
-    setDesignColours(this, {{QPalette::Window, color}});
+    setDesignColours(this, { { QPalette::Window, color } });
     setAutoFillBackground(true);
 }
 

@@ -1,8 +1,8 @@
 #include "BuildSettings.h"
-#include "ErrorText.h"
-#include "TestFiles.h"
 #include "ConfigTables.h"
+#include "ErrorText.h"
 #include "MyUtil.h"
+#include "TestFiles.h"
 #include "ValueCipher.h"
 #include "VelmoError.h"
 
@@ -25,7 +25,8 @@ const QString DefaultPassword = QString::fromUtf16(BuildSettings::DefaultDbPassw
 
 // A stand-in for the main window: the controls the two files fill, with the
 // names and the design contents the window gives them.
-class FakeForm final : public QWidget {
+class FakeForm final : public QWidget
+{
 public:
     FakeForm()
     {
@@ -299,7 +300,8 @@ QString designConfig()
 
 } // namespace
 
-class TestConfigTables : public QObject {
+class TestConfigTables : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -376,7 +378,8 @@ void TestConfigTables::load_data()
                                                     { u"edBD"_s, u"B"_s } })
                                          << QStringList();
 
-    struct IndexCase {
+    struct IndexCase
+    {
         const char *name;
         QByteArray key, value;
         QString control, expected;

@@ -1,16 +1,16 @@
 #include "ConfigTables.h"
 #include "DialogGlobals.h"
 #include "GlowButton.h"
+#include "ModalDriver.h"
 #include "OpenFileDialog.h"
 #include "PageControl.h"
 #include "Panel.h"
+#include "TestFiles.h"
 #include "ValueCipher.h"
 #include "uFormCor.h"
 #include "uFormMensagem.h"
 #include "uFormPrincipal.h"
 #include "uFormSenha.h"
-#include "ModalDriver.h"
-#include "TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,7 +98,8 @@ QString messages(const QList<Seen> &seen)
 
 } // namespace
 
-class TestFormPrincipalAcoes : public QObject {
+class TestFormPrincipalAcoes : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

@@ -8,8 +8,7 @@
 
 // The text of the VelmoError that `call` throws, or an empty text when it
 // throws none.
-template <typename Call>
-QString errorTextOf(Call &&call)
+template <typename Call> QString errorTextOf(Call &&call)
 {
     try {
         std::forward<Call>(call)();

@@ -41,7 +41,8 @@ inline QList<TGlowButton *> messageButtons(QWidget *form)
 }
 
 // One modal window as the user saw it.
-struct Seen {
+struct Seen
+{
     QString kind; // "FormMensagem", "ErrorBox", "FormSenha", "FormCor" or a class name
     QString title;
     QString text;
@@ -54,7 +55,8 @@ using Step = std::function<void(QWidget *modal, QList<Seen> &seen)>;
 // order. A window no step expects is noted and closed, so a fault cannot hang
 // the test in a modal loop. It polls every 5 ms because a modal window runs
 // its own event loop: nothing returns to the test while one is open.
-class ModalDriver final : public QObject {
+class ModalDriver final : public QObject
+{
 public:
     explicit ModalDriver(QList<Step> steps)
         : m_steps(std::move(steps))
