@@ -1,10 +1,10 @@
 #include "GroupPanel.h"
 
+#include "ControlSlot.h"
 #include "Controls.h"
 #include "DesignFont.h"
 #include "DockLayout.h"
 #include "Panel.h"
-#include "VelmoError.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,14 +84,7 @@ QList<QWidget *> build(QWidget *page, TDockLayout *docks, const Group &group)
             caption->setBuddy(w);
             w->setAccessibleName(f.caption);
         }
-        std::visit(
-            [&](auto **slot) {
-                using Target = std::remove_pointer_t<std::remove_reference_t<decltype(*slot)>>;
-                *slot = qobject_cast<Target *>(w);
-                if (!*slot)
-                    throw VelmoError(u"O campo %1 não é do tipo que a tabela indica."_s.arg(f.name));
-            },
-            f.slot);
+        storeControl(f.slot, w);
         if (f.focus > 0)
             focusable.emplace(f.focus, w);
         else

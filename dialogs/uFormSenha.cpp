@@ -1,5 +1,6 @@
 #include "uFormSenha.h"
 
+#include "ControlSlot.h"
 #include "DesignFont.h"
 #include "DialogGlobals.h"
 #include "MyUtil.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <type_traits>
 #include <variant>
 
 using namespace Qt::StringLiterals;
@@ -220,10 +220,7 @@ TFormSenha::TFormSenha(QWidget *parent, std::function<QDate()> today)
             .pixelSize = 13 },
     };
     for (const ControlRow &row : rows) {
-        QWidget *control = createControl(row, row.parent ? *row.parent : this);
-        std::visit(
-            [control](auto **member) { *member = static_cast<std::remove_pointer_t<decltype(member)>>(control); },
-            row.slot);
+        storeControl(row.slot, createControl(row, row.parent ? *row.parent : this));
     }
 
     EditSenha->setAccessibleName(u"Senha"_s);

@@ -1,5 +1,6 @@
 #include "uFormMensagem.h"
 
+#include "ControlSlot.h"
 #include "DesignFont.h"
 #include "GlowButton.h"
 #include "Pictures.h"
@@ -13,7 +14,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <type_traits>
 #include <variant>
 
 using namespace Qt::StringLiterals;
@@ -265,10 +265,7 @@ TFormMensagem::TFormMensagem(QWidget *parent)
             .pixelSize = 13 },
     };
     for (const ControlRow &row : rows) {
-        QWidget *control = createControl(row, row.parent ? *row.parent : this);
-        std::visit(
-            [control](auto **member) { *member = static_cast<std::remove_pointer_t<decltype(member)>>(control); },
-            row.slot);
+        storeControl(row.slot, createControl(row, row.parent ? *row.parent : this));
         // A scroll box's children go into its contents.
         if (row.kind == Kind::ScrollBox)
             ScrollBoxContents = ScrollBox1->widget();
