@@ -24,6 +24,15 @@ namespace {
 
 constexpr QSize PickerSize(484, 342);
 
+// Stores a new value of what `widget` shows, and repaints it if it changed.
+template <typename T> void repaintOnChange(QWidget *widget, T &shown, const T &value)
+{
+    if (shown == value)
+        return;
+    shown = value;
+    widget->update();
+}
+
 // Opacity is shown over a checkerboard, as painting programs do, so that a
 // see-through colour does not look like a paler opaque one.
 QBrush checkerBrush()
@@ -231,13 +240,7 @@ public:
         setFocusPolicy(Qt::StrongFocus);
     }
 
-    void setStops(const QGradientStops &stops)
-    {
-        if (stops == m_stops)
-            return;
-        m_stops = stops;
-        update();
-    }
+    void setStops(const QGradientStops &stops) { repaintOnChange(this, m_stops, stops); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -327,13 +330,7 @@ public:
     {
     }
 
-    void setRgba(QRgb rgba)
-    {
-        if (rgba == m_rgba)
-            return;
-        m_rgba = rgba;
-        update();
-    }
+    void setRgba(QRgb rgba) { repaintOnChange(this, m_rgba, rgba); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -424,6 +421,33 @@ QString text(const char16_t *s)
     return QString::fromUtf16(s);
 }
 
+// The lightness and opacity sliders: a column of the picker, a range from 0 and
+// what a screen reader and a tooltip say of them.
+struct SliderRow
+{
+    bool checkered;
+    QString name;
+    QRect column;
+    int maximum;
+    int pageStep;
+    QString accessibleName;
+    QString description;
+    QString toolTip;
+};
+
+TColorSlider *makeSlider(const SliderRow &row, QWidget *parent)
+{
+    auto *slider = new TColorSlider(row.checkered, parent);
+    slider->setObjectName(row.name);
+    slider->setGeometry(row.column.adjusted(5, 0, -5, 0));
+    slider->setRange(0, row.maximum);
+    slider->setPageStep(row.pageStep);
+    slider->setAccessibleName(row.accessibleName);
+    slider->setAccessibleDescription(row.description);
+    slider->setToolTip(row.toolTip);
+    return slider;
+}
+
 } // namespace
 
 TColorPicker::TColorPicker(QWidget *parent)
@@ -495,26 +519,17 @@ void TColorPicker::buildControls()
     connect(m_gamut, &TColorGamut::edited, this,
         [this](double hue, double saturation) { applyHsl(hue, saturation, m_lightness, Source::Gamut); });
 
-    m_lightnessSlider = new TColorSlider(false, this);
-    m_lightnessSlider->setObjectName(u"lightnessSlider"_s);
-    m_lightnessSlider->setGeometry(LightnessColumn.adjusted(5, 0, -5, 0));
-    m_lightnessSlider->setRange(0, 100);
-    m_lightnessSlider->setPageStep(10);
-    m_lightnessSlider->setAccessibleName(u"Controle de luminosidade"_s);
-    m_lightnessSlider->setAccessibleDescription(u"Luminosidade em porcentagem: 0 é preto, 100 é branco"_s);
-    m_lightnessSlider->setToolTip(u"Luminosidade"_s);
+    m_lightnessSlider
+        = makeSlider({ false, u"lightnessSlider"_s, LightnessColumn, 100, 10, u"Controle de luminosidade"_s,
+                         u"Luminosidade em porcentagem: 0 é preto, 100 é branco"_s, u"Luminosidade"_s },
+            this);
     captionLabels[1]->setBuddy(m_lightnessSlider);
     connect(m_lightnessSlider, &QAbstractSlider::valueChanged, this,
         [this](int value) { applyHsl(m_hue, m_saturation, value / 100.0, Source::LightnessSlider); });
 
-    m_opacitySlider = new TColorSlider(true, this);
-    m_opacitySlider->setObjectName(u"opacitySlider"_s);
-    m_opacitySlider->setGeometry(OpacityColumn.adjusted(5, 0, -5, 0));
-    m_opacitySlider->setRange(0, 255);
-    m_opacitySlider->setPageStep(16);
-    m_opacitySlider->setAccessibleName(u"Controle de opacidade"_s);
-    m_opacitySlider->setAccessibleDescription(u"Opacidade, de 0 (transparente) a 255 (opaca)"_s);
-    m_opacitySlider->setToolTip(u"Opacidade"_s);
+    m_opacitySlider = makeSlider({ true, u"opacitySlider"_s, OpacityColumn, 255, 16, u"Controle de opacidade"_s,
+                                     u"Opacidade, de 0 (transparente) a 255 (opaca)"_s, u"Opacidade"_s },
+        this);
     captionLabels[2]->setBuddy(m_opacitySlider);
     connect(m_opacitySlider, &QAbstractSlider::valueChanged, this,
         [this](int value) { applyRgba(withAlpha(m_rgba, value), Source::OpacitySlider); });
