@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConfigSchema.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringView>
@@ -9,26 +11,19 @@
 
 class QWidget;
 
-// The two configuration files of the terminal as data: one row per key, in
-// the order the keys are written and read. The main window's GravaConfig and
-// CarregaConfig are this engine run over its own controls, which it finds by
-// objectName.
+// The window half of the two configuration files: each setting of
+// ConfigSchema bound to the control that shows it, in the order the keys are
+// written and read. The main window's GravaConfig and CarregaConfig are this
+// engine run over its own controls, which it finds by objectName; values move
+// between a control and its key through ConfigSchema's conversions.
 namespace ConfigTables {
 
-enum class ValueForm {
-    Enciphered, // TUtil::Crypt text; an empty text is stored empty
-    Index, // 0-based item of a list, "-1" when none is selected
-    Plain, // the text as entered
-    SimNao, // "S" when checked, "N" when not; only "S" reads as checked
-};
-
+// One setting of the files (section, key, kind of value, read default) bound
+// to the control that shows it.
 struct Row
 {
-    QStringView section;
-    QStringView key;
+    const ConfigSchema::Setting *setting;
     QStringView control; // objectName of the control holding the value
-    ValueForm form;
-    QStringView readDefault;
     QStringView caption; // how the window labels the field, for messages
     QStringView page; // the page the field is on, for messages
 };
@@ -52,9 +47,6 @@ struct Preview
     bool background; // true: background colour of target, false: its text colour
 };
 extern const std::array<Preview, 2> Previews;
-
-// The file's full path: the folder with a trailing separator, then the name.
-QString filePath(const QString &folder, QStringView fileName);
 
 // Moves every control's value into both files. Every value of both files is
 // converted and checked before anything is written, so a value that cannot be

@@ -8,7 +8,7 @@ if(NOT VELMO_CLANG_FORMAT)
 endif()
 
 set(velmo_format_globs)
-foreach(folder app bench core dialogs fuzz resources tests util widgets)
+foreach(folder app bench cli core dialogs fuzz resources tests util widgets)
     list(APPEND velmo_format_globs ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.h)
 endforeach()
 file(GLOB_RECURSE velmo_format_files CONFIGURE_DEPENDS ${velmo_format_globs})
