@@ -80,8 +80,9 @@ void TFormCor::buildControls()
             &TFormCor::pnlBtnConfirma, &TFormCor::btnConfirma, &TFormCor::btnConfirmaClick },
     };
     for (const ButtonRow &row : buttons) {
-        const auto [panel, button] = colouredButton(Panel1, row.design);
-        this->*row.panel = panel;
+        const ColouredButton made = colouredButton(Panel1, row.design);
+        QPushButton *button = made.button;
+        this->*row.panel = made.panel;
         this->*row.button = button;
         connect(
             button, &QPushButton::clicked, this, [this, button, handler = row.handler] { (this->*handler)(button); });

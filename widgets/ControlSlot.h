@@ -8,14 +8,13 @@
 #include <type_traits>
 #include <variant>
 
-using namespace Qt::StringLiterals;
-
 // The tables that build a window name, per row, the member that receives the
 // built control (a pointer to it, one of the variant's types). Stores the
 // control there; a control of another type than the member is a fault of the
 // table, reported with the control's name.
 template <typename... Members> void storeControl(const std::variant<Members...> &slot, QWidget *control)
 {
+    using namespace Qt::StringLiterals;
     std::visit(
         [control](auto **member) {
             using Target = std::remove_pointer_t<std::remove_reference_t<decltype(*member)>>;
