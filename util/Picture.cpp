@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QImageReader>
 
+using namespace Qt::StringLiterals;
+
 void TPicture::loadFromData(const QByteArray &bytes)
 {
     if (bytes.isEmpty()) {
@@ -20,7 +22,7 @@ void TPicture::loadFromData(const QByteArray &bytes)
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format();
     if (format.isEmpty())
-        throw VelmoError(u"Unsupported stream format"_qs);
+        throw VelmoError(u"Unsupported stream format"_s);
     QImage image = reader.read();
     if (image.isNull())
         throw VelmoError(reader.errorString());

@@ -7,6 +7,8 @@
 #include <QThreadPool>
 #include <QUrl>
 
+using namespace Qt::StringLiterals;
+
 // Nothing here leaves the machine: servers listen on loopback, URLs name
 // loopback addresses, and host names are only ever given to a stand-in
 // resolver.
@@ -40,7 +42,7 @@ quint16 closedPort()
 
 QString urlFor(const QString &host, quint16 port)
 {
-    return u"http://%1:%2/"_qs.arg(host).arg(port);
+    return u"http://%1:%2/"_s.arg(host).arg(port);
 }
 
 } // namespace
@@ -68,8 +70,8 @@ void TestVerificaInternet::listeningServerIsReachable_data()
 {
     QTest::addColumn<QHostAddress>("address");
     QTest::addColumn<QString>("host");
-    QTest::newRow("IPv4") << QHostAddress(QHostAddress::LocalHost) << u"127.0.0.1"_qs;
-    QTest::newRow("IPv6") << QHostAddress(QHostAddress::LocalHostIPv6) << u"[::1]"_qs;
+    QTest::newRow("IPv4") << QHostAddress(QHostAddress::LocalHost) << u"127.0.0.1"_s;
+    QTest::newRow("IPv6") << QHostAddress(QHostAddress::LocalHostIPv6) << u"[::1]"_s;
 }
 
 void TestVerificaInternet::listeningServerIsReachable()
@@ -84,22 +86,22 @@ void TestVerificaInternet::listeningServerIsReachable()
 
 void TestVerificaInternet::closedPortIsNotReachable()
 {
-    QVERIFY(!TUtil::VerificaInternet(urlFor(u"127.0.0.1"_qs, closedPort())));
+    QVERIFY(!TUtil::VerificaInternet(urlFor(u"127.0.0.1"_s, closedPort())));
 }
 
 void TestVerificaInternet::unusableUrlsGiveFalse_data()
 {
     QTest::addColumn<QString>("url");
     QTest::newRow("empty") << QString();
-    QTest::newRow("not a URL") << u"not a url"_qs;
-    QTest::newRow("no scheme") << u"127.0.0.1:80"_qs;
-    QTest::newRow("no host") << u"http://"_qs;
-    QTest::newRow("path only") << u"file:///tmp/x"_qs;
-    QTest::newRow("mail address") << u"mailto:someone@127.0.0.1"_qs;
-    QTest::newRow("unclosed bracket") << u"http://[::1/"_qs;
-    QTest::newRow("port out of range") << u"http://127.0.0.1:70000/"_qs;
-    QTest::newRow("port 0") << u"http://127.0.0.1:0/"_qs;
-    QTest::newRow("scheme without a known port") << u"gopher://127.0.0.1/"_qs;
+    QTest::newRow("not a URL") << u"not a url"_s;
+    QTest::newRow("no scheme") << u"127.0.0.1:80"_s;
+    QTest::newRow("no host") << u"http://"_s;
+    QTest::newRow("path only") << u"file:///tmp/x"_s;
+    QTest::newRow("mail address") << u"mailto:someone@127.0.0.1"_s;
+    QTest::newRow("unclosed bracket") << u"http://[::1/"_s;
+    QTest::newRow("port out of range") << u"http://127.0.0.1:70000/"_s;
+    QTest::newRow("port 0") << u"http://127.0.0.1:0/"_s;
+    QTest::newRow("scheme without a known port") << u"gopher://127.0.0.1/"_s;
 }
 
 void TestVerificaInternet::unusableUrlsGiveFalse()
@@ -107,7 +109,7 @@ void TestVerificaInternet::unusableUrlsGiveFalse()
     QFETCH(QString, url);
     // The stand-in shows first that no row would reach a real name lookup.
     FakeResolver fake;
-    fake.answer = {QHostAddress(QHostAddress::LocalHost)};
+    fake.answer = { QHostAddress(QHostAddress::LocalHost) };
     QVERIFY(!Network::canConnect(url, fake.resolver(), Network::ReachTimeoutMs));
     QCOMPARE(fake.asked, QStringList());
     QVERIFY(!TUtil::VerificaInternet(url));
@@ -117,13 +119,13 @@ void TestVerificaInternet::portOf_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<int>("port");
-    QTest::newRow("http") << u"http://example.test/"_qs << 80;
-    QTest::newRow("https") << u"https://example.test/"_qs << 443;
-    QTest::newRow("ftp") << u"ftp://example.test/"_qs << 21;
-    QTest::newRow("scheme in capitals") << u"HTTPS://example.test/"_qs << 443;
-    QTest::newRow("given port wins") << u"https://example.test:8443/"_qs << 8443;
-    QTest::newRow("other scheme with a port") << u"tcp://example.test:5432"_qs << 5432;
-    QTest::newRow("other scheme without one") << u"tcp://example.test"_qs << -1;
+    QTest::newRow("http") << u"http://example.test/"_s << 80;
+    QTest::newRow("https") << u"https://example.test/"_s << 443;
+    QTest::newRow("ftp") << u"ftp://example.test/"_s << 21;
+    QTest::newRow("scheme in capitals") << u"HTTPS://example.test/"_s << 443;
+    QTest::newRow("given port wins") << u"https://example.test:8443/"_s << 8443;
+    QTest::newRow("other scheme with a port") << u"tcp://example.test:5432"_s << 5432;
+    QTest::newRow("other scheme without one") << u"tcp://example.test"_s << -1;
 }
 
 void TestVerificaInternet::portOf()
@@ -138,10 +140,10 @@ void TestVerificaInternet::hostNamesGoThroughTheResolver()
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
     FakeResolver fake;
-    fake.answer = {QHostAddress(QHostAddress::LocalHost)};
-    QVERIFY(Network::canConnect(urlFor(u"caixa01.velmo.test"_qs, server.serverPort()), fake.resolver(),
-                                Network::ReachTimeoutMs));
-    QCOMPARE(fake.asked, QStringList{u"caixa01.velmo.test"_qs});
+    fake.answer = { QHostAddress(QHostAddress::LocalHost) };
+    QVERIFY(Network::canConnect(
+        urlFor(u"caixa01.velmo.test"_s, server.serverPort()), fake.resolver(), Network::ReachTimeoutMs));
+    QCOMPARE(fake.asked, QStringList{ u"caixa01.velmo.test"_s });
 }
 
 void TestVerificaInternet::unknownHostGivesFalse()
@@ -149,8 +151,8 @@ void TestVerificaInternet::unknownHostGivesFalse()
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
     FakeResolver fake; // knows no name
-    QVERIFY(!Network::canConnect(urlFor(u"unknown.velmo.test"_qs, server.serverPort()), fake.resolver(),
-                                 Network::ReachTimeoutMs));
+    QVERIFY(!Network::canConnect(
+        urlFor(u"unknown.velmo.test"_s, server.serverPort()), fake.resolver(), Network::ReachTimeoutMs));
     QCOMPARE(fake.asked.size(), 1);
 }
 
@@ -161,19 +163,20 @@ void TestVerificaInternet::laterAddressesAreTried()
     FakeResolver fake;
     // Nothing listens on 127.0.0.2 (still loopback), so the first address is
     // refused and the second one answers.
-    fake.answer = {QHostAddress(u"127.0.0.2"_qs), QHostAddress(QHostAddress::LocalHost)};
-    QVERIFY(Network::canConnect(urlFor(u"caixa01.velmo.test"_qs, server.serverPort()), fake.resolver(),
-                                Network::ReachTimeoutMs));
+    fake.answer = { QHostAddress(u"127.0.0.2"_s), QHostAddress(QHostAddress::LocalHost) };
+    QVERIFY(Network::canConnect(
+        urlFor(u"caixa01.velmo.test"_s, server.serverPort()), fake.resolver(), Network::ReachTimeoutMs));
 }
 
 void TestVerificaInternet::lateLookupGivesNoAddresses()
 {
     QSemaphore release;
-    const QList<QHostAddress> found =
-        Network::resolveWithin([&release] {
+    const QList<QHostAddress> found = Network::resolveWithin(
+        [&release] {
             release.acquire();
-            return QList<QHostAddress>{QHostAddress(QHostAddress::LocalHost)};
-        }, 10);
+            return QList<QHostAddress>{ QHostAddress(QHostAddress::LocalHost) };
+        },
+        10);
     release.release();
     QThreadPool::globalInstance()->waitForDone();
     QCOMPARE(found, QList<QHostAddress>());
@@ -181,7 +184,7 @@ void TestVerificaInternet::lateLookupGivesNoAddresses()
 
 void TestVerificaInternet::timelyLookupGivesItsAddresses()
 {
-    const QList<QHostAddress> addresses{QHostAddress(u"127.0.0.7"_qs), QHostAddress(QHostAddress::LocalHostIPv6)};
+    const QList<QHostAddress> addresses{ QHostAddress(u"127.0.0.7"_s), QHostAddress(QHostAddress::LocalHostIPv6) };
     QCOMPARE(Network::resolveWithin([&addresses] { return addresses; }, Network::ReachTimeoutMs), addresses);
 }
 

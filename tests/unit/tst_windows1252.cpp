@@ -67,8 +67,8 @@ void TestWindows1252::readsEveryByteAsTheSystem()
         QSKIP("this Qt has no Windows-1252 converter to compare with");
     for (int code = 0; code < 256; ++code)
         QVERIFY2(Windows1252::toUnicode(static_cast<uchar>(code)) == (*system)[code],
-                 hex(code) + " reads as " + hex(Windows1252::toUnicode(static_cast<uchar>(code))) + ", the system "
-                     + hex((*system)[code]));
+            hex(code) + " reads as " + hex(Windows1252::toUnicode(static_cast<uchar>(code))) + ", the system "
+                + hex((*system)[code]));
 }
 
 // Every character that a defined byte reads as is written as that byte; every
@@ -84,8 +84,8 @@ void TestWindows1252::writesExactlyTheDefinedCharacters()
     int defined = 0;
     for (int c = 0; c < 0x10000; ++c) {
         QVERIFY2(Windows1252::fromUnicode(static_cast<char16_t>(c)) == expected[c],
-                 "U+" + QByteArray::number(c, 16).toUpper().rightJustified(4, '0') + " writes as "
-                     + hex(Windows1252::fromUnicode(static_cast<char16_t>(c))));
+            "U+" + QByteArray::number(c, 16).toUpper().rightJustified(4, '0') + " writes as "
+                + hex(Windows1252::fromUnicode(static_cast<char16_t>(c))));
         defined += expected[c] >= 0;
     }
     QCOMPARE(defined, 251);
@@ -97,7 +97,7 @@ void TestWindows1252::writesExactlyTheDefinedCharacters()
 void TestWindows1252::undefinedBytes_data()
 {
     QTest::addColumn<int>("code");
-    for (int code : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+    for (int code : { 0x81, 0x8D, 0x8F, 0x90, 0x9D })
         QTest::newRow(hex(code).constData()) << code;
 }
 

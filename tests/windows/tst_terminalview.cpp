@@ -15,6 +15,8 @@
 
 #include <windows.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString GoldenDir = QStringLiteral(VELMO_TEST_DATA_DIR "/ini_goldens");
@@ -28,14 +30,15 @@ const wchar_t *wide(const QString &text)
 QString platformRead(const QString &file, const Command &c)
 {
     wchar_t buffer[ReadBuffer];
-    const DWORD length = GetPrivateProfileStringW(wide(c.section), wide(c.key), wide(c.value), buffer, ReadBuffer,
-                                                  wide(QDir::toNativeSeparators(file)));
+    const DWORD length = GetPrivateProfileStringW(
+        wide(c.section), wide(c.key), wide(c.value), buffer, ReadBuffer, wide(QDir::toNativeSeparators(file)));
     return QString::fromWCharArray(buffer, int(length));
 }
 
 bool platformWrite(const QString &file, const Command &c)
 {
-    return WritePrivateProfileStringW(wide(c.section), wide(c.key), wide(c.value), wide(QDir::toNativeSeparators(file)));
+    return WritePrivateProfileStringW(
+        wide(c.section), wide(c.key), wide(c.value), wide(QDir::toNativeSeparators(file)));
 }
 
 bool underWine()
@@ -55,20 +58,20 @@ struct Golden
 std::optional<Golden> loadCase(const QString &folder, const QString &file)
 {
     const QDir dir(folder);
-    if (dir.exists(u"start.ini"_qs) && !QFile::copy(dir.filePath(u"start.ini"_qs), file))
+    if (dir.exists(u"start.ini"_s) && !QFile::copy(dir.filePath(u"start.ini"_s), file))
         return std::nullopt;
-    Golden golden{readScript(dir.filePath(u"script.txt"_qs)), readTable(dir.filePath(u"results.txt"_qs))};
+    Golden golden{ readScript(dir.filePath(u"script.txt"_s)), readTable(dir.filePath(u"results.txt"_s)) };
     // Where Windows reads differently from Wine (folding of non-ASCII names).
-    if (!underWine() && dir.exists(u"windows.txt"_qs)) {
-        for (const QStringList &row : readTable(dir.filePath(u"windows.txt"_qs)))
-            golden.results[row[0].toInt()] = {u"R"_qs, QString::number(row[1].size()), row[1]};
+    if (!underWine() && dir.exists(u"windows.txt"_s)) {
+        for (const QStringList &row : readTable(dir.filePath(u"windows.txt"_s)))
+            golden.results[row[0].toInt()] = { u"R"_s, QString::number(row[1].size()), row[1] };
     }
     return golden;
 }
 
 QString where(qsizetype i, const Command &c)
 {
-    return u"call %1: %2 [%3] %4"_qs.arg(QString::number(i), c.kind, c.section, c.key);
+    return u"call %1: %2 [%3] %4"_s.arg(QString::number(i), c.kind, c.section, c.key);
 }
 
 } // namespace
@@ -111,9 +114,9 @@ void TestTerminalView::goldens()
 void TestTerminalView::editorWritesTerminalReads()
 {
     QFETCH(QString, folder);
-    if (underWine() && QDir(folder).exists(u"windows.txt"_qs))
+    if (underWine() && QDir(folder).exists(u"windows.txt"_s))
         QSKIP("Wine matches non-ASCII names unlike Windows, which the editor follows");
-    const QString file = m_dir->filePath(u"Config.ini"_qs);
+    const QString file = m_dir->filePath(u"Config.ini"_s);
     const auto golden = loadCase(folder, file);
     QVERIFY(golden);
     TIniFile ini(file);
@@ -123,14 +126,14 @@ void TestTerminalView::editorWritesTerminalReads()
             try {
                 ini.WriteString(c.section, c.key, c.value);
             } catch (const VelmoError &e) {
-                QFAIL(qPrintable(where(i, c) + u": "_qs + e.text()));
+                QFAIL(qPrintable(where(i, c) + u": "_s + e.text()));
             }
             continue;
         }
         const QString read = platformRead(file, c);
         QVERIFY2(read == golden->results[i].value(2),
-                 qPrintable(where(i, c) + u": the terminal read \""_qs + read + u"\", expected \""_qs
-                            + golden->results[i].value(2) + u'"'));
+            qPrintable(where(i, c) + u": the terminal read \""_s + read + u"\", expected \""_s
+                + golden->results[i].value(2) + u'"'));
     }
 }
 
@@ -139,9 +142,9 @@ void TestTerminalView::editorWritesTerminalReads()
 void TestTerminalView::terminalWritesEditorReads()
 {
     QFETCH(QString, folder);
-    if (underWine() && QDir(folder).exists(u"windows.txt"_qs))
+    if (underWine() && QDir(folder).exists(u"windows.txt"_s))
         QSKIP("Wine matches non-ASCII names unlike Windows, which the editor follows");
-    const QString file = m_dir->filePath(u"Config.ini"_qs);
+    const QString file = m_dir->filePath(u"Config.ini"_s);
     const auto golden = loadCase(folder, file);
     QVERIFY(golden);
     for (qsizetype i = 0; i < golden->script.size(); ++i) {
@@ -152,8 +155,8 @@ void TestTerminalView::terminalWritesEditorReads()
         }
         const QString read = TIniFile(file).ReadString(c.section, c.key, c.value);
         QVERIFY2(read == golden->results[i].value(2),
-                 qPrintable(where(i, c) + u": the editor read \""_qs + read + u"\", expected \""_qs
-                            + golden->results[i].value(2) + u'"'));
+            qPrintable(where(i, c) + u": the editor read \""_s + read + u"\", expected \""_s
+                + golden->results[i].value(2) + u'"'));
     }
 }
 
@@ -161,9 +164,9 @@ void TestTerminalView::terminalWritesBetweenEditorCommits_data()
 {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("terminalValue");
-    QTest::newRow("same size, at once") << u"1"_qs << u"2"_qs;
-    QTest::newRow("other size") << u"1"_qs << u"2000"_qs;
-    QTest::newRow("key removed") << u"1"_qs << QString();
+    QTest::newRow("same size, at once") << u"1"_s << u"2"_s;
+    QTest::newRow("other size") << u"1"_s << u"2000"_s;
+    QTest::newRow("key removed") << u"1"_s << QString();
 }
 
 // The editor has read the file when the terminal changes it; the editor's
@@ -173,17 +176,17 @@ void TestTerminalView::terminalWritesBetweenEditorCommits()
 {
     QFETCH(QString, start);
     QFETCH(QString, terminalValue);
-    const QString file = m_dir->filePath(u"ConfigGeral.ini"_qs);
+    const QString file = m_dir->filePath(u"ConfigGeral.ini"_s);
     const std::wstring native = QDir::toNativeSeparators(file).toStdWString();
     QVERIFY(WritePrivateProfileStringW(L"PDV", L"IMPPORTA", wide(start), native.c_str()));
     TIniFile ini(file);
-    QCOMPARE(ini.ReadString(u"PDV"_qs, u"IMPPORTA"_qs, QString()), start);
-    QVERIFY(WritePrivateProfileStringW(L"PDV", L"IMPPORTA", terminalValue.isNull() ? nullptr : wide(terminalValue),
-                                       native.c_str()));
-    ini.WriteString(u"PDV"_qs, u"IMPMARGEM"_qs, u"0,6"_qs);
-    QCOMPARE(platformRead(file, {u"R"_qs, u"PDV"_qs, u"IMPPORTA"_qs, u"<ausente>"_qs}),
-             terminalValue.isNull() ? u"<ausente>"_qs : terminalValue);
-    QCOMPARE(platformRead(file, {u"R"_qs, u"PDV"_qs, u"IMPMARGEM"_qs, QString()}), u"0,6"_qs);
+    QCOMPARE(ini.ReadString(u"PDV"_s, u"IMPPORTA"_s, QString()), start);
+    QVERIFY(WritePrivateProfileStringW(
+        L"PDV", L"IMPPORTA", terminalValue.isNull() ? nullptr : wide(terminalValue), native.c_str()));
+    ini.WriteString(u"PDV"_s, u"IMPMARGEM"_s, u"0,6"_s);
+    QCOMPARE(platformRead(file, { u"R"_s, u"PDV"_s, u"IMPPORTA"_s, u"<ausente>"_s }),
+        terminalValue.isNull() ? u"<ausente>"_s : terminalValue);
+    QCOMPARE(platformRead(file, { u"R"_s, u"PDV"_s, u"IMPMARGEM"_s, QString() }), u"0,6"_s);
 }
 
 QTEST_GUILESS_MAIN(TestTerminalView)

@@ -28,14 +28,15 @@ enum class Kind {
 
 // How a kind is stored in the file.
 enum class StoredForm {
-    Enciphered, // TUtil::Crypt text; an empty text is stored empty
+    Enciphered, // TUtil::Crypt text (ValueCipher); an empty text is stored empty
     Index, // 0-based item of a list, "-1" when none is selected
     Plain, // the text as entered
     SimNao, // "S" or "N"
 };
 StoredForm storedForm(Kind kind);
 
-struct Setting {
+struct Setting
+{
     QStringView fileName;
     QStringView section;
     QStringView key;
@@ -44,7 +45,8 @@ struct Setting {
     QStringView alias; // velmo-config's short name
 };
 
-struct File {
+struct File
+{
     QStringView fileName;
     std::span<const Setting> settings;
 };
@@ -78,7 +80,8 @@ QString shownValue(const Setting &setting, const QString &stored);
 QString storedValue(const Setting &setting, const QString &shown);
 
 // One setting as a file holds it.
-struct Loaded {
+struct Loaded
+{
     const Setting *setting = nullptr;
     bool present = false; // the key is in the file
     QString stored; // as read; the read default when the key is missing

@@ -1,13 +1,14 @@
 #include "ValueCipher.h"
 
 #include "BuildSettings.h"
-#include "MyUtil.h"
 #include "StrToInt.h"
 #include "VelmoError.h"
 
 #include <QRandomGenerator>
 
 #include <iterator>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -28,7 +29,7 @@ int keyChar(int keyPos)
 
 void appendHex2(QString &dest, int value)
 {
-    dest += QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+    dest += u"%1"_s.arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
 // Reads up to two characters at 0-based index `from` as hexadecimal, exactly
@@ -89,25 +90,25 @@ QString encipherForStorage(const QString &text, int firstStartByte)
 {
     if (text.isEmpty())
         return {};
-    const int first = firstStartByte >= 0 ? firstStartByte % Range
-                                          : static_cast<int>(QRandomGenerator::global()->bounded(Range));
+    const int first
+        = firstStartByte >= 0 ? firstStartByte % Range : static_cast<int>(QRandomGenerator::global()->bounded(Range));
     for (int i = 0; i < Range; ++i) {
         const QString stored = encipher(text, (first + i) % Range);
         if (decipher(stored) == text)
             return stored;
     }
-    throw VelmoError(QStringLiteral("o texto contém caracteres que a cifra não consegue guardar"));
+    throw VelmoError(u"o texto contém caracteres que a cifra não consegue guardar"_s);
+}
+
+QString crypt(const QString &action, const QString &src)
+{
+    if (src.isEmpty())
+        return {};
+    if (action == u"C")
+        return encipher(src, static_cast<int>(QRandomGenerator::global()->bounded(Range)));
+    if (action == u"D")
+        return decipher(src);
+    return {};
 }
 
 } // namespace ValueCipher
-
-QString TUtil::Crypt(const QString &Action, const QString &Src)
-{
-    if (Src.isEmpty())
-        return {};
-    if (Action == u"C")
-        return ValueCipher::encipher(Src, static_cast<int>(QRandomGenerator::global()->bounded(Range)));
-    if (Action == u"D")
-        return ValueCipher::decipher(Src);
-    return {};
-}

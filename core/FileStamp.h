@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+namespace Ini {
 
 enum class FileState { Missing, Unreadable, Present };
 
@@ -14,11 +17,22 @@ struct FileStamp
     FileState state = FileState::Missing;
     qint64 size = -1;
     qint64 modified = 0; // last write, in the finest unit the system keeps
-    qint64 changed = 0;  // last change of the file or its attributes
-    quint64 volume = 0;  // device or volume serial number
-    quint64 file = 0;    // inode or file index: another program's atomic save makes a new file
+    qint64 changed = 0; // last change of the file or its attributes
+    quint64 volume = 0; // device or volume serial number
+    quint64 file = 0; // inode or file index: another program's atomic save makes a new file
 
     bool operator==(const FileStamp &) const = default;
 
     static FileStamp of(const QString &fileName);
 };
+
+// A file's bytes with the stamp taken just before they were read.
+struct FileContent
+{
+    FileStamp stamp;
+    QByteArray bytes;
+};
+
+FileContent readFile(const QString &fileName);
+
+} // namespace Ini

@@ -3,18 +3,11 @@
 // Reading the INI goldens under tests/data/ini_goldens/: scripts of
 // private-profile calls that Wine ran, and their results.
 
-#include <QFile>
+#include "TestFiles.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 // The escapes of the golden scripts: \\ \t \n \r \uXXXX.
 inline QString unescape(QStringView text)
@@ -44,7 +37,7 @@ inline QString unescape(QStringView text)
 inline QList<QStringList> readTable(const QString &path)
 {
     QList<QStringList> rows;
-    const QString text = QString::fromUtf8(readBytes(path));
+    const QString text = QString::fromUtf8(readFile(path));
     for (QStringView line : QStringView(text).split(u'\n', Qt::SkipEmptyParts)) {
         QStringList fields;
         for (QStringView field : line.split(u'\t'))
@@ -68,7 +61,7 @@ inline QList<Command> readScript(const QString &path)
     QList<Command> commands;
     for (const QStringList &row : readTable(path)) {
         if (row.size() == 4)
-            commands.append({row[0], row[1], row[2], row[3]});
+            commands.append({ row[0], row[1], row[2], row[3] });
     }
     return commands;
 }

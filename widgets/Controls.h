@@ -23,8 +23,8 @@ QToolButton *flatButton(QWidget *parent, const QString &name, const QString &cap
 QToolButton *framedButton(QWidget *parent, const QString &name, const QString &caption, const QString &hint = {});
 
 // A flat button with a picture and no caption.
-QToolButton *pictureButton(QWidget *parent, const QString &name, const QString &picture, const QSize &pictureSize,
-                           const QString &hint);
+QToolButton *pictureButton(
+    QWidget *parent, const QString &name, const QString &picture, const QSize &pictureSize, const QString &hint);
 
 // A single-line edit; a password edit shows one "*" for each character.
 QLineEdit *edit(QWidget *parent, const QString &name, const QString &text, bool password = false);

@@ -22,7 +22,7 @@ constexpr auto ByCharacter = [] {
     size_t n = 0;
     for (size_t i = 0; i < High.size(); ++i) {
         if (High[i] != Undefined)
-            pairs[n++] = {High[i], static_cast<uchar>(0x80 + i)};
+            pairs[n++] = { High[i], static_cast<uchar>(0x80 + i) };
     }
     std::sort(pairs.begin(), pairs.end());
     return pairs;

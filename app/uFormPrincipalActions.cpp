@@ -4,7 +4,7 @@
 #include <QActionGroup>
 #include <QToolButton>
 
-// The action list and the handlers the window's events run.
+// The action list, and which handler each action and control runs.
 
 using namespace Qt::StringLiterals;
 
@@ -25,14 +25,14 @@ void TFormPrincipal::buildActions()
         bool bound; // has a handler and a control; the rest stay disabled
     };
     const Row rows[] = {
-        {&Ac_Incluir, u"Ac_Incluir"_s, u"Incluir"_s, u"Incluir"_s, 0, QKeySequence(Qt::Key_F2), false},
-        {&Ac_Cancelar, u"Ac_Cancelar"_s, u"Cancelar"_s, u"Cancelar"_s, 2, {}, true},
-        {&Ac_Editar, u"Ac_Editar"_s, u"Editar"_s, u"Editar"_s, 1, QKeySequence(Qt::Key_F4), false},
-        {&Ac_Visualizar, u"Ac_Visualizar"_s, u"Visualizar"_s, u"Visualizar"_s, 5, QKeySequence(Qt::Key_F5), false},
-        {&Ac_Imprimir, u"Ac_Imprimir"_s, u"Imprimir"_s, u"Imprimir"_s, 4, QKeySequence(Qt::Key_F6), false},
-        {&Ac_Excluir, u"Ac_Excluir"_s, u"Excluir"_s, u"Excluir"_s, 2, QKeySequence(Qt::Key_F3), false},
-        {&Ac_Salvar, u"Ac_Salvar"_s, u"&Salvar"_s, u"Salvar"_s, 11, QKeySequence(Qt::CTRL | Qt::Key_S), true},
-        {&Ac_Fechar, u"Ac_Fechar"_s, u"Fechar"_s, u"Fechar"_s, 3, {}, false},
+        { &Ac_Incluir, u"Ac_Incluir"_s, u"Incluir"_s, u"Incluir"_s, 0, QKeySequence(Qt::Key_F2), false },
+        { &Ac_Cancelar, u"Ac_Cancelar"_s, u"Cancelar"_s, u"Cancelar"_s, 2, {}, true },
+        { &Ac_Editar, u"Ac_Editar"_s, u"Editar"_s, u"Editar"_s, 1, QKeySequence(Qt::Key_F4), false },
+        { &Ac_Visualizar, u"Ac_Visualizar"_s, u"Visualizar"_s, u"Visualizar"_s, 5, QKeySequence(Qt::Key_F5), false },
+        { &Ac_Imprimir, u"Ac_Imprimir"_s, u"Imprimir"_s, u"Imprimir"_s, 4, QKeySequence(Qt::Key_F6), false },
+        { &Ac_Excluir, u"Ac_Excluir"_s, u"Excluir"_s, u"Excluir"_s, 2, QKeySequence(Qt::Key_F3), false },
+        { &Ac_Salvar, u"Ac_Salvar"_s, u"&Salvar"_s, u"Salvar"_s, 11, QKeySequence(Qt::CTRL | Qt::Key_S), true },
+        { &Ac_Fechar, u"Ac_Fechar"_s, u"Fechar"_s, u"Fechar"_s, 3, {}, false },
     };
     for (const Row &row : rows) {
         auto *action = new QAction(Acoes);
@@ -60,11 +60,11 @@ void TFormPrincipal::connectHandlers()
     connect(Ac_Cancelar, &QAction::triggered, this, &TFormPrincipal::Ac_CancelarExecute);
 
     const std::pair<QToolButton *, void (TFormPrincipal::*)()> clicks[] = {
-        {btnFechar, &TFormPrincipal::btnFecharClick},
-        {btCorEst, &TFormPrincipal::btCorEstClick},
-        {btCorTextos, &TFormPrincipal::btCorTextosClick},
-        {SpeedButton3, &TFormPrincipal::SpeedButton3Click},
-        {SpeedButton1, &TFormPrincipal::SpeedButton1Click},
+        { btnFechar, &TFormPrincipal::btnFecharClick },
+        { btCorEst, &TFormPrincipal::btCorEstClick },
+        { btCorTextos, &TFormPrincipal::btCorTextosClick },
+        { SpeedButton3, &TFormPrincipal::SpeedButton3Click },
+        { SpeedButton1, &TFormPrincipal::SpeedButton1Click },
     };
     for (const auto &[button, handler] : clicks)
         connect(button, &QToolButton::clicked, this, handler);

@@ -7,6 +7,10 @@
 // the random start byte.
 namespace ValueCipher {
 
+// The body of TUtil::Crypt: "C" enciphers src with a random start byte, "D"
+// deciphers it; any other action, and an empty src, give an empty text.
+QString crypt(const QString &action, const QString &src);
+
 // Enciphers with the given start byte (0..255).
 QString encipher(const QString &text, int startByte);
 

@@ -1,8 +1,10 @@
-#include "MyUtil.h"
+#include "TextRoutines.h"
 
 #include <QLocale>
 
 #include <algorithm>
+
+namespace TextRoutines {
 
 namespace {
 
@@ -20,12 +22,12 @@ QString padded(const QString &value, qint32 width, QChar fill, bool fillInFront)
 // a character that a row replaces or removes.
 constexpr bool plainLettersAreFinal()
 {
-    for (const QChar plain : TUtil::xCarTro) {
-        for (const QChar accented : TUtil::xCarEsp) {
+    for (const QChar plain : xCarTro) {
+        for (const QChar accented : xCarEsp) {
             if (plain == accented)
                 return false;
         }
-        for (const QChar symbol : TUtil::xCarExt) {
+        for (const QChar symbol : xCarExt) {
             if (plain == symbol)
                 return false;
         }
@@ -34,8 +36,7 @@ constexpr bool plainLettersAreFinal()
 }
 static_assert(plainLettersAreFinal());
 
-template<std::size_t N>
-qsizetype indexIn(const std::array<QChar, N> &table, QChar ch)
+template <std::size_t N> qsizetype indexIn(const std::array<QChar, N> &table, QChar ch)
 {
     const auto it = std::find(table.begin(), table.end(), ch);
     return it == table.end() ? -1 : qsizetype(it - table.begin());
@@ -62,7 +63,7 @@ void lowerParticles(QString &name)
             ++end;
         if (end < size) {
             const QStringView word = QStringView(name).mid(start, end - start);
-            for (const QStringView particle : TUtil::excecao) {
+            for (const QStringView particle : excecao) {
                 // After the capitalising step every word reads "Da", never
                 // "DA" or "dA", so the particle is matched in that form only.
                 if (word.size() == particle.size() && word.front() == particle.front().toUpper()
@@ -78,34 +79,34 @@ void lowerParticles(QString &name)
 
 } // namespace
 
-QString TUtil::AjustaDireita(const QString &value, qint32 Space, QChar Caracter)
+QString padRight(const QString &value, qint32 width, QChar fill)
 {
-    return padded(value, Space, Caracter, false);
+    return padded(value, width, fill, false);
 }
 
-QString TUtil::AjustaEsquerda(const QString &value, qint32 Space, QChar Caracter)
+QString padLeft(const QString &value, qint32 width, QChar fill)
 {
-    return padded(value, Space, Caracter, true);
+    return padded(value, width, fill, true);
 }
 
-QString TUtil::TrocaCaracterEspecial(const QString &aTexto, bool aLimExt)
+QString replaceSpecialCharacters(const QString &text, bool stripExtra)
 {
     QString result;
-    result.reserve(aTexto.size());
-    for (const QChar ch : aTexto) {
+    result.reserve(text.size());
+    for (const QChar ch : text) {
         if (const qsizetype row = indexIn(xCarEsp, ch); row >= 0)
             result += xCarTro[std::size_t(row)];
-        else if (!aLimExt || indexIn(xCarExt, ch) < 0)
+        else if (!stripExtra || indexIn(xCarExt, ch) < 0)
             result += ch;
     }
     return result;
 }
 
-QString TUtil::PrimeiraUp(const QString &sNome)
+QString capitaliseName(const QString &sourceName)
 {
     // Names are Brazilian: lower-casing follows Portuguese rules, not the
     // machine's locale (a Turkish locale would turn "I" into a dotless "ı").
-    QString name = QLocale(QLocale::Portuguese, QLocale::Brazil).toLower(sNome);
+    QString name = QLocale(QLocale::Portuguese, QLocale::Brazil).toLower(sourceName);
     for (qsizetype i = 0; i < name.size(); ++i) {
         if (i == 0 || name.at(i - 1) == u' ')
             name[i] = name.at(i).toUpper();
@@ -113,3 +114,5 @@ QString TUtil::PrimeiraUp(const QString &sNome)
     lowerParticles(name);
     return name;
 }
+
+} // namespace TextRoutines

@@ -2,11 +2,11 @@
 
 #include "Pictures.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLabel>
-#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProxyStyle>
@@ -22,8 +22,8 @@ namespace {
 class PasswordStarStyle final : public QProxyStyle
 {
 public:
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
+    int styleHint(
+        StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *returnData) const override
     {
         if (hint == SH_LineEdit_PasswordCharacter)
             return '*';
@@ -65,8 +65,8 @@ QToolButton *framedButton(QWidget *parent, const QString &name, const QString &c
     return button(parent, name, caption, hint, false);
 }
 
-QToolButton *pictureButton(QWidget *parent, const QString &name, const QString &picture, const QSize &pictureSize,
-                           const QString &hint)
+QToolButton *pictureButton(
+    QWidget *parent, const QString &name, const QString &picture, const QSize &pictureSize, const QString &hint)
 {
     QToolButton *b = button(parent, name, {}, hint, true);
     b->setToolButtonStyle(Qt::ToolButtonIconOnly);

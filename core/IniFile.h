@@ -38,7 +38,7 @@ public:
 
     // Commits every staged write in one atomic replace (QSaveFile); writes
     // nothing when no byte changes. If another program changed the file since
-    // it was read (its size, time stamps or inode differ), the staged writes are
+    // it was read (its size, time stamps or identity differ), the staged writes are
     // applied to its current content.
     // Throws VelmoError("Unable to write to <full path>") and leaves the old
     // file intact when the file cannot be written.

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int hexDigit(QChar c)
@@ -49,7 +51,9 @@ bool TryStrToInt(const QString &text, int &value)
     std::uint64_t magnitude = 0;
     const std::uint64_t limit = hex ? 0xFFFFFFFFu : (negative ? 0x80000000u : 0x7FFFFFFFu);
     for (; i < n; ++i) {
-        const int digit = hex ? hexDigit(text[i]) : (text[i].unicode() >= u'0' && text[i].unicode() <= u'9' ? text[i].unicode() - u'0' : -1);
+        const int digit = hex
+            ? hexDigit(text[i])
+            : (text[i].unicode() >= u'0' && text[i].unicode() <= u'9' ? text[i].unicode() - u'0' : -1);
         if (digit < 0)
             return false;
         magnitude = magnitude * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
@@ -70,6 +74,6 @@ int StrToInt(const QString &text)
 {
     int value = 0;
     if (!TryStrToInt(text, value))
-        throw VelmoError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw VelmoError(u"'%1' is not a valid integer value"_s.arg(text));
     return value;
 }

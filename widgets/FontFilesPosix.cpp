@@ -1,5 +1,7 @@
 #include "FontFiles.h"
 
+using namespace Qt::StringLiterals;
+
 // Debian's fonts-wine ships look-alikes of Tahoma and MS Sans Serif in a
 // folder fontconfig does not scan; registering Tahoma keeps the designs'
 // metrics close to the original face. Two of its files are left out: its MS
@@ -9,5 +11,5 @@
 // regular face reads as bold.
 QStringList extraFontFiles()
 {
-    return {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")};
+    return { u"/usr/share/wine/fonts/tahoma.ttf"_s };
 }

@@ -5,7 +5,8 @@
 
 // Colours of a glow button in one state: the upper half of the face runs from
 // Face to FaceTo, the lower (mirror) half from Mirror to MirrorTo.
-struct TGlowStateLook {
+struct TGlowStateLook
+{
     QColor Face;
     QColor FaceTo;
     QColor Mirror;
@@ -14,7 +15,8 @@ struct TGlowStateLook {
 };
 
 // Everything that makes up a glow button's look apart from font and cursor.
-struct TGlowAppearance {
+struct TGlowAppearance
+{
     TGlowStateLook Normal;
     TGlowStateLook Hot;
     TGlowStateLook Down;
@@ -30,7 +32,8 @@ struct TGlowAppearance {
 // border, centred caption. Pressed by mouse, Space or Enter; takes the focus
 // by Tab and by click. Window designs keep a hidden one as the template whose
 // look run-time buttons copy.
-class TCustomGlowButton : public QAbstractButton {
+class TCustomGlowButton : public QAbstractButton
+{
     Q_OBJECT
 
 public:
@@ -61,7 +64,8 @@ private:
 // The glow button that windows create at run time. Tag is a free integer the
 // creator uses to tell its buttons apart (the message window keeps the
 // button's index in the caller's caption list there).
-class TGlowButton final : public TCustomGlowButton {
+class TGlowButton final : public TCustomGlowButton
+{
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TGlowButton)
     Q_PROPERTY(int Tag READ Tag WRITE setTag)

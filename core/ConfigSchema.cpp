@@ -1,7 +1,6 @@
 #include "ConfigSchema.h"
 
 #include "IniFile.h"
-#include "MyUtil.h"
 #include "StrToInt.h"
 #include "ValueCipher.h"
 #include "VelmoError.h"
@@ -10,13 +9,27 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace ConfigSchema {
 
 using enum Kind;
 
 const std::array<QStringView, 14> PrinterModels{
-    u"ppTexto", u"ppEscPosEpson", u"ppEscBematech", u"ppEscDaruma", u"ppEscVox", u"ppEscDiebold", u"ppEscEpsonP2",
-    u"ppCustomPos", u"ppEscPosStar", u"ppEscZJiang", u"ppEscGPrinter", u"ppEscDatecs", u"ppEscSunmi", u"ppExterno",
+    u"ppTexto",
+    u"ppEscPosEpson",
+    u"ppEscBematech",
+    u"ppEscDaruma",
+    u"ppEscVox",
+    u"ppEscDiebold",
+    u"ppEscEpsonP2",
+    u"ppCustomPos",
+    u"ppEscPosStar",
+    u"ppEscZJiang",
+    u"ppEscGPrinter",
+    u"ppEscDatecs",
+    u"ppEscSunmi",
+    u"ppExterno",
 };
 
 const std::array<QStringView, 3> NfceItems{ u"NORMAL", u"REDUZIDA", u"ESCPOS" };
@@ -118,13 +131,13 @@ QString shownValue(const Setting &setting, const QString &stored)
 {
     switch (storedForm(setting.kind)) {
     case StoredForm::Enciphered:
-        return TUtil::Crypt(QStringLiteral("D"), stored);
+        return ValueCipher::crypt(u"D"_s, stored);
     case StoredForm::Index: {
         const int index = selectedItem(setting, stored);
         return index < 0 ? QString() : itemsOf(setting.kind)[size_t(index)].toString();
     }
     case StoredForm::SimNao:
-        return stored == u"S" ? QStringLiteral("S") : QStringLiteral("N");
+        return stored == u"S" ? u"S"_s : u"N"_s;
     case StoredForm::Plain:
         return stored;
     }
@@ -144,7 +157,7 @@ QString storedValue(const Setting &setting, const QString &shown)
         return QString::number(found == items.end() ? -1 : int(found - items.begin()));
     }
     case StoredForm::SimNao:
-        return shown == u"S" ? QStringLiteral("S") : QStringLiteral("N");
+        return shown == u"S" ? u"S"_s : u"N"_s;
     case StoredForm::Plain:
         return shown;
     }
@@ -155,8 +168,8 @@ std::vector<Loaded> load(const QString &folder, const File &file)
 {
     const TIniFile ini(filePath(folder, file.fileName));
     // A key is missing when it reads neither as one marker nor as another.
-    static const QString Missing1 = QStringLiteral("\x01");
-    static const QString Missing2 = QStringLiteral("\x02");
+    static const QString Missing1 = u"\x01"_s;
+    static const QString Missing2 = u"\x02"_s;
     std::vector<Loaded> result;
     result.reserve(file.settings.size());
     for (const Setting &setting : file.settings) {
@@ -165,8 +178,8 @@ std::vector<Loaded> load(const QString &folder, const File &file)
         const QString section = setting.section.toString();
         const QString key = setting.key.toString();
         loaded.stored = ini.ReadString(section, key, setting.readDefault.toString());
-        loaded.present = ini.ReadString(section, key, Missing1) != Missing1
-            || ini.ReadString(section, key, Missing2) != Missing2;
+        loaded.present
+            = ini.ReadString(section, key, Missing1) != Missing1 || ini.ReadString(section, key, Missing2) != Missing2;
         try {
             loaded.shown = shownValue(setting, loaded.stored);
         } catch (const VelmoError &error) {
@@ -176,19 +189,19 @@ std::vector<Loaded> load(const QString &folder, const File &file)
         case StoredForm::Index: {
             bool converted = false;
             if (selectedItem(setting, loaded.stored, &converted) < 0 || !converted)
-                loaded.problem = converted ? QStringLiteral("o índice %1 não é um item da lista").arg(loaded.stored)
-                                           : QStringLiteral("o índice guardado não é um número");
+                loaded.problem = converted ? u"o índice %1 não é um item da lista"_s.arg(loaded.stored)
+                                           : u"o índice guardado não é um número"_s;
             break;
         }
         case StoredForm::SimNao:
             if (loaded.stored != u"S" && loaded.stored != u"N")
-                loaded.problem = QStringLiteral("o valor guardado não é \"S\" nem \"N\" e vale como \"N\"");
+                loaded.problem = u"o valor guardado não é \"S\" nem \"N\" e vale como \"N\""_s;
             break;
         case StoredForm::Plain:
             if (setting.kind == Colour) {
                 int colour = 0;
                 if (!TryStrToInt(loaded.stored, colour))
-                    loaded.problem = QStringLiteral("'%1' is not a valid integer value").arg(loaded.stored);
+                    loaded.problem = u"'%1' is not a valid integer value"_s.arg(loaded.stored);
             }
             break;
         case StoredForm::Enciphered:

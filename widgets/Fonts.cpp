@@ -15,13 +15,13 @@ struct Substitute
 };
 
 const Substitute Substitutes[] = {
-    {"Tahoma", "DejaVu Sans,Liberation Sans"},
+    { "Tahoma", "DejaVu Sans,Liberation Sans" },
     // Windows names its own outline version of MS Sans Serif differently.
-    {"MS Sans Serif", "Microsoft Sans Serif,Tahoma,DejaVu Sans,Liberation Sans"},
-    {"Segoe UI", "Liberation Sans,DejaVu Sans"},
-    {"Trebuchet MS", "DejaVu Sans,Liberation Sans"},
-    {"Museo Sans 500", "DejaVu Sans,Liberation Sans,Segoe UI"},
-    {"Museo sans 500", "DejaVu Sans,Liberation Sans,Segoe UI"},
+    { "MS Sans Serif", "Microsoft Sans Serif,Tahoma,DejaVu Sans,Liberation Sans" },
+    { "Segoe UI", "Liberation Sans,DejaVu Sans" },
+    { "Trebuchet MS", "DejaVu Sans,Liberation Sans" },
+    { "Museo Sans 500", "DejaVu Sans,Liberation Sans,Segoe UI" },
+    { "Museo sans 500", "DejaVu Sans,Liberation Sans,Segoe UI" },
 };
 
 } // namespace
