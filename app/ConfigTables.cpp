@@ -1,6 +1,7 @@
 #include "ConfigTables.h"
 
 #include "IniFile.h"
+#include "PageControl.h"
 #include "StrToInt.h"
 #include "VelmoError.h"
 
@@ -22,36 +23,36 @@ namespace S = ConfigSchema;
 
 // Row i of a file's table binds setting i of the same file.
 const std::array<Row, 22> ConfigGeralRows{ {
-    { &S::ConfigGeral[0], u"edServer", u"Servidor", u"API" },
-    { &S::ConfigGeral[1], u"edPortaBD", u"Porta", u"API" },
-    { &S::ConfigGeral[2], u"edUserNameBD", u"Usuário", u"API" },
-    { &S::ConfigGeral[3], u"edPasswordBD", u"Senha", u"API" },
-    { &S::ConfigGeral[4], u"cbxImpAcbr", u"Modelo", u"PDV" },
-    { &S::ConfigGeral[5], u"cbxTipoImp", u"Impressão NFCE", u"PDV" },
-    { &S::ConfigGeral[6], u"EditPortaAcbr", u"Porta", u"PDV" },
-    { &S::ConfigGeral[7], u"EditMargemImp", u"Margem E", u"PDV" },
-    { &S::ConfigGeral[8], u"EditEspacoLinha", u"Espaço L", u"PDV" },
-    { &S::ConfigGeral[9], u"EditEspacoCupom", u"Espaço C", u"PDV" },
-    { &S::ConfigGeral[10], u"chkCortarPapel", u"Cortar Papel", u"PDV" },
-    { &S::ConfigGeral[11], u"chkImpLogo", u"Imp. Logo", u"PDV" },
-    { &S::ConfigGeral[12], u"chkImpGenerica", u"Genérica", u"PDV" },
-    { &S::ConfigGeral[13], u"chkEncAbast", u"Enc. Por Abastecimento", u"PDV" },
-    { &S::ConfigGeral[14], u"chkNaoFiscal", u"PDV Não Fiscal", u"PDV" },
-    { &S::ConfigGeral[15], u"chkAutoPosto", u"Limpar Abastec. Automatico", u"PDV" },
-    { &S::ConfigGeral[16], u"chkAtacado", u"Atacado", u"PDV" },
-    { &S::ConfigGeral[17], u"chkEncTotBruto", u"Enc. Tot. Bruto", u"PDV" },
-    { &S::ConfigGeral[18], u"EditCorEst", u"Estruturas", u"PDV" },
-    { &S::ConfigGeral[19], u"EditCorTextos", u"Txt das Estruturas", u"PDV" },
-    { &S::ConfigGeral[20], u"EditLogo", u"Logo SoftwareHouse", u"PDV" },
-    { &S::ConfigGeral[21], u"EditLogoEst", u"Logo Estabelecimento", u"PDV" },
+    { &S::ConfigGeral[0], u"edServer" },
+    { &S::ConfigGeral[1], u"edPortaBD" },
+    { &S::ConfigGeral[2], u"edUserNameBD" },
+    { &S::ConfigGeral[3], u"edPasswordBD" },
+    { &S::ConfigGeral[4], u"cbxImpAcbr" },
+    { &S::ConfigGeral[5], u"cbxTipoImp" },
+    { &S::ConfigGeral[6], u"EditPortaAcbr" },
+    { &S::ConfigGeral[7], u"EditMargemImp" },
+    { &S::ConfigGeral[8], u"EditEspacoLinha" },
+    { &S::ConfigGeral[9], u"EditEspacoCupom" },
+    { &S::ConfigGeral[10], u"chkCortarPapel" },
+    { &S::ConfigGeral[11], u"chkImpLogo" },
+    { &S::ConfigGeral[12], u"chkImpGenerica" },
+    { &S::ConfigGeral[13], u"chkEncAbast" },
+    { &S::ConfigGeral[14], u"chkNaoFiscal" },
+    { &S::ConfigGeral[15], u"chkAutoPosto" },
+    { &S::ConfigGeral[16], u"chkAtacado" },
+    { &S::ConfigGeral[17], u"chkEncTotBruto" },
+    { &S::ConfigGeral[18], u"EditCorEst" },
+    { &S::ConfigGeral[19], u"EditCorTextos" },
+    { &S::ConfigGeral[20], u"EditLogo" },
+    { &S::ConfigGeral[21], u"EditLogoEst" },
 } };
 
 const std::array<Row, 5> ConfigRows{ {
-    { &S::Config[0], u"editServerDB", u"Servidor", u"Data Base" },
-    { &S::Config[1], u"edBD", u"Nome Banco", u"Data Base" },
-    { &S::Config[2], u"EditPortaDB", u"Porta", u"Data Base" },
-    { &S::Config[3], u"EditUserDB", u"Usuário", u"Data Base" },
-    { &S::Config[4], u"EditSenhaDB", u"Senha", u"Data Base" },
+    { &S::Config[0], u"editServerDB" },
+    { &S::Config[1], u"edBD" },
+    { &S::Config[2], u"EditPortaDB" },
+    { &S::Config[3], u"EditUserDB" },
+    { &S::Config[4], u"EditSenhaDB" },
 } };
 static_assert(std::tuple_size_v<decltype(ConfigGeralRows)> == std::tuple_size_v<decltype(S::ConfigGeral)>);
 static_assert(std::tuple_size_v<decltype(ConfigRows)> == std::tuple_size_v<decltype(S::Config)>);
@@ -87,9 +88,10 @@ const Row &rowOf(QStringView controlName)
     throw VelmoError(u"Nenhuma chave guarda o controle \"%1\"."_s.arg(controlName));
 }
 
-QString fieldName(const Row &row)
+QString fieldName(QWidget *form, const Row &row)
 {
-    return u"campo \"%1\" da página \"%2\""_s.arg(row.caption, row.page);
+    const FieldLabel label = fieldLabel(form, row);
+    return u"campo \"%1\" da página \"%2\""_s.arg(label.caption, label.page);
 }
 
 // The value as the window shows it: a list's text (for an editable list the
@@ -142,11 +144,17 @@ void loadFile(QWidget *form, const QString &folder, const File &file, const S::F
             continue;
         }
         failures << u"O %1 (%2, [%3] %4) manteve o valor inicial: %5"_s.arg(
-            fieldName(row), file.fileName, row.setting->section, row.setting->key, value.error);
+            fieldName(form, row), file.fileName, row.setting->section, row.setting->key, value.error);
     }
 }
 
 } // namespace
+
+FieldLabel fieldLabel(QWidget *form, const Row &row)
+{
+    const QWidget *widget = control<QWidget>(form, row.control);
+    return { widget->accessibleName(), TPageControl::pageCaptionOf(widget) };
+}
 
 QColor colourFromValue(int value)
 {
@@ -188,7 +196,7 @@ void save(QWidget *form, const QString &folder)
                 ini->StageString(row.setting->section.toString(), row.setting->key.toString(),
                     S::storedValue(*row.setting, shownValue(form, row)));
             } catch (const VelmoError &error) {
-                throw VelmoError(u"o %1 não pode ser gravado: %2"_s.arg(fieldName(row), error.text()));
+                throw VelmoError(u"o %1 não pode ser gravado: %2"_s.arg(fieldName(form, row), error.text()));
             }
         }
         staged.push_back(std::move(ini));
@@ -205,7 +213,8 @@ void load(QWidget *form, const QString &folder)
         try {
             updatePreview(form, preview);
         } catch (const VelmoError &error) {
-            failures << u"A prévia da cor do %1 não mudou: %2"_s.arg(fieldName(rowOf(preview.field)), error.text());
+            failures << u"A prévia da cor do %1 não mudou: %2"_s.arg(
+                fieldName(form, rowOf(preview.field)), error.text());
         }
     }
     loadFile(form, folder, Files[1], S::Files[1], failures);

@@ -24,8 +24,6 @@ struct Row
 {
     const ConfigSchema::Setting *setting;
     QStringView control; // objectName of the control holding the value
-    QStringView caption; // how the window labels the field, for messages
-    QStringView page; // the page the field is on, for messages
 };
 
 struct File
@@ -61,6 +59,15 @@ void save(QWidget *form, const QString &folder);
 // replace stored values with whatever the window held; at the end one
 // VelmoError names every such field.
 void load(QWidget *form, const QString &folder);
+
+// How messages name a row's field: its control's accessible name (the
+// caption the window shows for it) and the caption of the page it sits on.
+struct FieldLabel
+{
+    QString caption;
+    QString page;
+};
+FieldLabel fieldLabel(QWidget *form, const Row &row);
 
 // Converts the text of the preview's field (StrToInt: decimal or "$" hex)
 // and paints the preview with it. Throws VelmoError when the text is not an

@@ -83,6 +83,8 @@ QList<QWidget *> build(QWidget *page, TDockLayout *docks, const Group &group)
             caption->resize(caption->sizeHint());
             caption->setBuddy(w);
             w->setAccessibleName(f.caption);
+        } else if (f.kind == Kind::CheckBox) {
+            w->setAccessibleName(f.text); // a check box is captioned by its own text
         }
         storeControl(f.slot, w);
         if (f.focus > 0)

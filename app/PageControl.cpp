@@ -203,6 +203,17 @@ QWidget *TPageControl::page(int index) const
     return m_pages->widget(index);
 }
 
+QString TPageControl::pageCaptionOf(const QWidget *widget)
+{
+    // A page is a child of its control's stack of pages.
+    for (const QWidget *w = widget; w && w->parentWidget(); w = w->parentWidget()) {
+        const auto *control = qobject_cast<const TPageControl *>(w->parentWidget()->parentWidget());
+        if (control && w->parentWidget() == control->m_pages)
+            return control->m_tabs->tabText(control->m_pages->indexOf(w));
+    }
+    return {};
+}
+
 QWidget *TPageControl::activePage() const
 {
     return m_pages->currentWidget();

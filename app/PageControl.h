@@ -53,6 +53,9 @@ public:
     void addPage(QWidget *page, const QString &caption, const QIcon &icon);
     int pageCount() const;
     QWidget *page(int index) const;
+    // The caption of the tab whose page holds `widget`, in the nearest page
+    // control above it; empty when no page holds it.
+    static QString pageCaptionOf(const QWidget *widget);
 
     QWidget *activePage() const;
     void setActivePage(QWidget *page);

@@ -5,12 +5,12 @@
 #include "TestFiles.h"
 #include "ValueCipher.h"
 #include "VelmoError.h"
+#include "uFormPrincipal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
@@ -23,101 +23,42 @@ namespace {
 
 const QString DefaultPassword = QString::fromUtf16(BuildSettings::DefaultDbPassword);
 
-// A stand-in for the main window: the controls the two files fill, with the
-// names and the design contents the window gives them.
-class FakeForm final : public QWidget
+// The main window as built, before anything is loaded. The tables read and
+// write the folder their caller gives them, never the window's own.
+class Form final
 {
 public:
-    FakeForm()
-    {
-        edit(u"edServer"_s, {});
-        edit(u"edPortaBD"_s, u"1433"_s);
-        edit(u"edUserNameBD"_s, u"sa"_s);
-        edit(u"edPasswordBD"_s, DefaultPassword);
-        auto *models = list(u"cbxImpAcbr"_s, false);
-        for (const char *name : { "ppTexto", "ppEscPosEpson", "ppEscBematech", "ppEscDaruma", "ppEscVox",
-                 "ppEscDiebold", "ppEscEpsonP2", "ppCustomPos", "ppEscPosStar", "ppEscZJiang", "ppEscGPrinter",
-                 "ppEscDatecs", "ppEscSunmi", "ppExterno" })
-            models->addItem(QString::fromLatin1(name));
-        models->setCurrentIndex(-1);
-        auto *kinds = list(u"cbxTipoImp"_s, true);
-        kinds->addItems({ u"NORMAL"_s, u"REDUZIDA"_s, u"ESCPOS"_s });
-        kinds->setCurrentIndex(0);
-        edit(u"EditPortaAcbr"_s, {});
-        edit(u"EditMargemImp"_s, u"0,6"_s);
-        edit(u"EditEspacoLinha"_s, u"25"_s);
-        edit(u"EditEspacoCupom"_s, u"5"_s);
-        for (const char *name : { "chkCortarPapel", "chkImpLogo", "chkImpGenerica", "chkEncAbast", "chkNaoFiscal",
-                 "chkAutoPosto", "chkAtacado", "chkEncTotBruto" }) {
-            auto *box = new QCheckBox(this);
-            box->setObjectName(QString::fromLatin1(name));
-        }
-        findChild<QCheckBox *>(u"chkCortarPapel"_s)->setChecked(true);
-        edit(u"EditCorEst"_s, {});
-        edit(u"EditCorTextos"_s, {});
-        edit(u"EditLogo"_s, {});
-        edit(u"EditLogoEst"_s, {});
-        auto *panel = new QWidget(this);
-        panel->setObjectName(u"PanelEst"_s);
-        QPalette palette = panel->palette();
-        palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-        palette.setColor(QPalette::WindowText, Qt::black);
-        panel->setPalette(palette);
-        auto *label = new QLabel(u"Textos"_s, panel);
-        label->setObjectName(u"LabelTxt"_s);
-        edit(u"editServerDB"_s, {});
-        edit(u"EditPortaDB"_s, u"1433"_s);
-        edit(u"EditUserDB"_s, u"sa"_s);
-        edit(u"EditSenhaDB"_s, DefaultPassword);
-        edit(u"edBD"_s, {});
-    }
+    TFormPrincipal window{ QDir::tempPath(), [] { return QDate(2024, 1, 15); } };
 
     // One comparable text per control: an edit's text, a list's "index:text",
     // "S"/"N" for a check box, and the preview colours.
     QString state(const QString &name) const
     {
-        if (auto *e = findChild<QLineEdit *>(name))
+        if (auto *e = window.findChild<QLineEdit *>(name))
             return e->text();
-        if (auto *c = findChild<QComboBox *>(name))
+        if (auto *c = window.findChild<QComboBox *>(name))
             return QString::number(c->currentIndex()) + u':' + c->currentText();
-        if (auto *b = findChild<QCheckBox *>(name))
+        if (auto *b = window.findChild<QCheckBox *>(name))
             return b->isChecked() ? u"S"_s : u"N"_s;
         if (name == u"PanelEst")
-            return findChild<QWidget *>(name)->palette().color(QPalette::Window).name();
+            return window.findChild<QWidget *>(name)->palette().color(QPalette::Window).name();
         if (name == u"LabelTxt")
-            return findChild<QWidget *>(name)->palette().color(QPalette::WindowText).name();
+            return window.findChild<QWidget *>(name)->palette().color(QPalette::WindowText).name();
         return u"<no control>"_s;
     }
 
     void set(const QString &name, const QString &value)
     {
-        if (auto *e = findChild<QLineEdit *>(name))
+        if (auto *e = window.findChild<QLineEdit *>(name))
             e->setText(value);
-        else if (auto *c = findChild<QComboBox *>(name); c && c->isEditable())
+        else if (auto *c = window.findChild<QComboBox *>(name); c && c->isEditable())
             c->setEditText(value);
         else if (c)
             c->setCurrentIndex(value.toInt());
-        else if (auto *b = findChild<QCheckBox *>(name))
+        else if (auto *b = window.findChild<QCheckBox *>(name))
             b->setChecked(value == u"S");
         else
             QFAIL(qPrintable(u"no control "_s + name));
-    }
-
-private:
-    void edit(const QString &name, const QString &text)
-    {
-        auto *e = new QLineEdit(text, this);
-        e->setObjectName(name);
-    }
-
-    QComboBox *list(const QString &name, bool editable)
-    {
-        auto *c = new QComboBox(this);
-        c->setObjectName(name);
-        c->setEditable(editable);
-        if (editable)
-            c->setInsertPolicy(QComboBox::NoInsert);
-        return c;
     }
 };
 
@@ -327,12 +268,17 @@ void TestConfigTables::initTestCase()
 
 void TestConfigTables::tablesNameRealFields()
 {
-    FakeForm form;
+    Form form;
+    const QStringList pages{ u"PDV"_s, u"API"_s, u"Data Base"_s };
     QSet<QString> seen[2];
     for (int f = 0; f < 2; ++f) {
         for (const ConfigTables::Row &row : ConfigTables::Files[f].rows) {
             const QString name = row.control.toString();
-            QVERIFY2(form.findChild<QWidget *>(name), qPrintable(name));
+            QVERIFY2(form.window.findChild<QWidget *>(name), qPrintable(name));
+            // Messages name the field by the window's own caption and page.
+            const ConfigTables::FieldLabel label = ConfigTables::fieldLabel(&form.window, row);
+            QVERIFY2(!label.caption.isEmpty(), qPrintable(name));
+            QVERIFY2(pages.contains(label.page), qPrintable(name + u" on "_s + label.page));
             const QString key = row.setting->section.toString() + u'/' + row.setting->key.toString();
             QVERIFY2(!seen[f].contains(key), qPrintable(key));
             seen[f].insert(key);
@@ -435,8 +381,8 @@ void TestConfigTables::load()
     if (!config.isNull())
         QVERIFY(writeFile(dir.filePath(u"Config.ini"_s), config));
 
-    FakeForm form;
-    const QString error = errorTextOf([&] { ConfigTables::load(&form, dir.path()); });
+    Form form;
+    const QString error = errorTextOf([&] { ConfigTables::load(&form.window, dir.path()); });
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         QCOMPARE(form.state(it.key()) + u" ("_s + it.key() + u')', it.value() + u" ("_s + it.key() + u')');
     if (failures.isEmpty())
@@ -460,8 +406,8 @@ void TestConfigTables::loadDoesNotStopAtABadValue()
     QVERIFY(writeFile(dir.filePath(u"ConfigGeral.ini"_s), geral));
     QVERIFY(writeFile(dir.filePath(u"Config.ini"_s), withValue(fullConfig(), "BANCO", "0Q")));
 
-    FakeForm form;
-    const QString error = errorTextOf([&] { ConfigTables::load(&form, dir.path()); });
+    Form form;
+    const QString error = errorTextOf([&] { ConfigTables::load(&form.window, dir.path()); });
     const QStringList lines = error.split(u'\n');
     QCOMPARE(lines.size(), 3);
     QVERIFY2(lines[0].startsWith(u"O campo \"Servidor\" da página \"API\""), qPrintable(lines[0]));
@@ -593,10 +539,10 @@ void TestConfigTables::save()
     if (!configBefore.isNull())
         QVERIFY(writeFile(dir.filePath(u"Config.ini"_s), configBefore));
 
-    FakeForm form;
+    Form form;
     for (auto it = changes.cbegin(); it != changes.cend(); ++it)
         form.set(it.key(), it.value());
-    ConfigTables::save(&form, dir.path());
+    ConfigTables::save(&form.window, dir.path());
 
     compareFile(readFile(dir.filePath(u"ConfigGeral.ini"_s)), geralAfter);
     compareFile(readFile(dir.filePath(u"Config.ini"_s)), configAfter);
@@ -637,9 +583,9 @@ void TestConfigTables::saveRefusesWhatCannotBeStored()
     QVERIFY(writeFile(dir.filePath(u"ConfigGeral.ini"_s), geral));
     QVERIFY(writeFile(dir.filePath(u"Config.ini"_s), config));
 
-    FakeForm form;
+    Form form;
     form.set(control, value);
-    const QString error = errorTextOf([&] { ConfigTables::save(&form, dir.path()); });
+    const QString error = errorTextOf([&] { ConfigTables::save(&form.window, dir.path()); });
     QVERIFY2(error.startsWith(field), qPrintable(error));
     QVERIFY2(error.contains(reason), qPrintable(error));
     QCOMPARE(readFile(dir.filePath(u"ConfigGeral.ini"_s)), geral);
@@ -653,8 +599,8 @@ void TestConfigTables::saveFailsOnAFileThatCannotBeWritten()
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(QDir(dir.path()).mkdir(u"ConfigGeral.ini"_s));
-        FakeForm form;
-        const QString error = errorTextOf([&] { ConfigTables::save(&form, dir.path()); });
+        Form form;
+        const QString error = errorTextOf([&] { ConfigTables::save(&form.window, dir.path()); });
         QCOMPARE(error, u"Unable to write to "_s + QDir::toNativeSeparators(dir.filePath(u"ConfigGeral.ini"_s)));
         QVERIFY(!QFile::exists(dir.filePath(u"Config.ini"_s)));
     }
@@ -663,8 +609,8 @@ void TestConfigTables::saveFailsOnAFileThatCannotBeWritten()
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(QDir(dir.path()).mkdir(u"Config.ini"_s));
-        FakeForm form;
-        const QString error = errorTextOf([&] { ConfigTables::save(&form, dir.path()); });
+        Form form;
+        const QString error = errorTextOf([&] { ConfigTables::save(&form.window, dir.path()); });
         QCOMPARE(error, u"Unable to write to "_s + QDir::toNativeSeparators(dir.filePath(u"Config.ini"_s)));
         compareFile(readFile(dir.filePath(u"ConfigGeral.ini"_s)), designConfigGeral());
     }
@@ -705,13 +651,13 @@ void TestConfigTables::saveThenLoadKeepsEveryControl()
     };
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    FakeForm written;
+    Form written;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         written.set(it.key(), it.value());
-    ConfigTables::save(&written, dir.path());
+    ConfigTables::save(&written.window, dir.path());
 
-    FakeForm read;
-    ConfigTables::load(&read, dir.path());
+    Form read;
+    ConfigTables::load(&read.window, dir.path());
     // A list comes back with the item selected that its text named.
     const States lists{ { u"cbxImpAcbr"_s, u"7:ppCustomPos"_s }, { u"cbxTipoImp"_s, u"2:ESCPOS"_s } };
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
