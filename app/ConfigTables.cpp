@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPalette>
 #include <QStringList>
@@ -93,16 +94,17 @@ QString fieldName(const Row &row)
 }
 
 // An editable list shows free text; the value stored is the item that text
-// names, so the file holds what the window shows.
+// names without regard to case ("normal" names "NORMAL"), so the file holds
+// what the window shows. Text that names no item stores -1.
 int selectedIndex(const QComboBox *list)
 {
     if (!list->isEditable())
         return list->currentIndex();
     const QString text = list->currentText();
     const int current = list->currentIndex();
-    if (current >= 0 && list->itemText(current) == text)
+    if (current >= 0 && list->itemText(current).compare(text, Qt::CaseInsensitive) == 0)
         return current;
-    return list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return list->findText(text, Qt::MatchFixedString);
 }
 
 QString storedValue(QWidget *form, const Row &row)
@@ -233,7 +235,11 @@ void load(QWidget *form, const QString &folder)
                             .arg(fieldName(rowOf(preview.field)), error.text());
         }
     }
-    loadFile(form, folder, Files[1], failures);
+    // On a fresh install Config.ini does not exist yet, and page "Data Base"
+    // keeps the values of its design (port "1433", user "sa", the default
+    // password), so the first save stores those instead of empty values.
+    if (QFileInfo::exists(filePath(folder, Files[1].fileName)))
+        loadFile(form, folder, Files[1], failures);
     if (!failures.isEmpty())
         throw VelmoError(failures.join(u'\n'));
 }

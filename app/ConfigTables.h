@@ -61,7 +61,8 @@ QString filePath(const QString &folder, QStringView fileName);
 void save(QWidget *form, const QString &folder);
 
 // Reads both files into the controls, ConfigGeral.ini first, then updates
-// the previews, then Config.ini. A value that cannot be converted leaves its
+// the previews, then Config.ini (when it exists: a fresh install keeps the
+// design values of page "Data Base"). A value that cannot be converted leaves its
 // control as it was and the load goes on, so that a later save does not
 // replace stored values with whatever the window held; at the end one
 // VelmoError names every such field.

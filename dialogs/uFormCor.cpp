@@ -2,6 +2,7 @@
 
 #include "ColorPicker.h"
 #include "DialogGlobals.h"
+#include "ModalResult.h"
 #include "StrToInt.h"
 
 #include <QFrame>
@@ -170,4 +171,9 @@ void TFormCor::paintEvent(QPaintEvent *)
     // The black shows only as the 3-pixel frame around the picker and the bar.
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
+}
+
+void TFormCor::reject()
+{
+    done(ModalResult::mrCancel);
 }

@@ -1,6 +1,7 @@
 #include "uFormSenha.h"
 
 #include "DialogGlobals.h"
+#include "ModalResult.h"
 #include "MyUtil.h"
 #include "Pictures.h"
 
@@ -301,4 +302,9 @@ void TFormSenha::centreOnScreen()
         return;
     const QRect area = screen->availableGeometry();
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void TFormSenha::reject()
+{
+    done(ModalResult::mrCancel);
 }

@@ -2,6 +2,7 @@
 
 #include "GlowButton.h"
 #include "Pictures.h"
+#include "WholeLinesMemo.h"
 
 #include <QApplication>
 #include <QHash>
@@ -170,7 +171,7 @@ TFormMensagem::TFormMensagem(QWidget *parent)
             break;
         }
         case Tipo::Memo: {
-            auto *memo = new QPlainTextEdit(pai);
+            auto *memo = new TWholeLinesMemo(pai);
             memo->setFrameShape(QFrame::NoFrame);
             memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

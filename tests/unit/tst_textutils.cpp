@@ -118,13 +118,19 @@ void TestTextUtils::primeiraUp_data()
     // capital and stays.
     QTest::newRow("sharp s") << u"ßa straße"_qs << u"ßa Straße"_qs;
     QTest::newRow("cedilla") << u"ÇAIO ÇÃO"_qs << u"Çaio Ção"_qs;
+    // Lower-casing maps one UTF-16 unit to one as well, whatever the context.
+    QTest::newRow("capital I with dot") << u"İSA İLHAN"_qs << u"Isa Ilhan"_qs;
+    QTest::newRow("final sigma") << u"ΟΔΟΣ ΣΑΣ"_qs << u"Οδοσ Σασ"_qs;
+    QTest::newRow("letters beyond 16 bits") << u"\U00010400\U00010401 \U00010428"_qs << u"\U00010400\U00010429 \U00010400"_qs;
 }
 
 void TestTextUtils::primeiraUp()
 {
     QFETCH(QString, name);
     QFETCH(QString, expected);
-    QCOMPARE(TUtil::PrimeiraUp(name), expected);
+    const QString result = TUtil::PrimeiraUp(name);
+    QCOMPARE(result, expected);
+    QCOMPARE(result.size(), name.size());
 }
 
 void TestTextUtils::primeiraUpIgnoresMachineLocale()
