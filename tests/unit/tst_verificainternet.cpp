@@ -262,7 +262,7 @@ void TestVerificaInternet::silentAddressLeavesTimeForTheNext()
         QTcpSocket probe;
         probe.setProxy(QNetworkProxy::NoProxy);
         probe.connectToHost(QHostAddress(u"127.0.0.3"_qs), port);
-        if (probe.waitForConnected(300))
+        if (probe.waitForConnected(300) || probe.error() != QAbstractSocket::SocketTimeoutError)
             QSKIP("this machine answers every connection on loopback");
     }
 
