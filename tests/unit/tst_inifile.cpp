@@ -809,7 +809,12 @@ void TestIniFile::survivesKillDuringSave()
     const QByteArray versionB = readBytes(other);
     QVERIFY(versionA != versionB);
 
-    QRandomGenerator random(QRandomGenerator::global()->generate());
+    // VELMO_TEST_SEED replays a run; the seed is printed either way.
+    bool seedGiven = false;
+    const quint32 seed = qEnvironmentVariable("VELMO_TEST_SEED").toUInt(&seedGiven);
+    const quint32 usedSeed = seedGiven ? seed : QRandomGenerator::global()->generate();
+    qInfo("random seed %u (set VELMO_TEST_SEED=%u to replay)", usedSeed, usedSeed);
+    QRandomGenerator random(usedSeed);
     for (int run = 0; run < 20; ++run) {
         QProcess child;
         child.start(QStringLiteral(VELMO_INI_CRASH_CHILD), {file});
