@@ -509,9 +509,10 @@ void TestFormSenha::globalClearedOnDestruction()
 // a real display (Xvfb), it saves the dialog as it appears on the screen.
 void TestFormSenha::screenshot()
 {
-    const QString file = qEnvironmentVariable("VELMO_SCREENSHOT");
-    if (file.isEmpty())
-        QSKIP("VELMO_SCREENSHOT not set");
+    const QString folder = qEnvironmentVariable("VELMO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("set VELMO_SCREENSHOT_DIR to write senha.png there");
+    const QString file = folder + QStringLiteral("/senha.png");
     Session s(QDate(2024, 1, 7));
     QVERIFY2(s.open(), "password dialog controls missing");
     s.type(QStringLiteral("1120"));
