@@ -619,14 +619,16 @@ void TestIniFile::savesAsAnOrdinaryUser_data()
 {
     QTest::addColumn<bool>("userOwnsFolder");
     QTest::addColumn<int>("fileMode"); // -1: no file
+    QTest::addColumn<bool>("userOwnsFile"); // else root owns it
     QTest::addColumn<bool>("saved");
     QTest::addColumn<bool>("sameFile"); // written in place rather than replaced
 
-    QTest::newRow("own folder: replaced in one step") << true << 0640 << true << false;
-    QTest::newRow("protected folder, writable file: written in place") << false << 0640 << true << true;
-    QTest::newRow("protected folder, writable file, other bits") << false << 0604 << true << true;
-    QTest::newRow("protected folder, read-only file") << false << 0440 << false << true;
-    QTest::newRow("protected folder, no file") << false << -1 << false << false;
+    QTest::newRow("own folder: replaced in one step") << true << 0640 << true << true << false;
+    QTest::newRow("protected folder, writable file: written in place") << false << 0640 << true << true << true;
+    QTest::newRow("protected folder, writable file, other bits") << false << 0604 << true << true << true;
+    QTest::newRow("protected folder, root's file writable by all") << false << 0666 << false << true << true;
+    QTest::newRow("protected folder, read-only file") << false << 0440 << true << false << true;
+    QTest::newRow("protected folder, no file") << false << -1 << true << false << false;
 }
 
 // The tests run as root, whom no permission stops; the save runs in a child
@@ -636,6 +638,7 @@ void TestIniFile::savesAsAnOrdinaryUser()
 #ifdef Q_OS_UNIX
     QFETCH(bool, userOwnsFolder);
     QFETCH(int, fileMode);
+    QFETCH(bool, userOwnsFile);
     QFETCH(bool, saved);
     QFETCH(bool, sameFile);
     if (::geteuid() != 0)
@@ -658,7 +661,8 @@ void TestIniFile::savesAsAnOrdinaryUser()
     struct stat was {};
     if (fileMode >= 0) {
         writeBytes(file, before);
-        QVERIFY(::chown(QFile::encodeName(file).constData(), nobody, nogroup) == 0);
+        if (userOwnsFile)
+            QVERIFY(::chown(QFile::encodeName(file).constData(), nobody, nogroup) == 0);
         QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(fileMode)) == 0);
         QVERIFY(::stat(QFile::encodeName(file).constData(), &was) == 0);
     }
@@ -682,7 +686,7 @@ void TestIniFile::savesAsAnOrdinaryUser()
         struct stat now {};
         QVERIFY(::stat(QFile::encodeName(file).constData(), &now) == 0);
         QCOMPARE(now.st_mode & 07777, mode_t(fileMode));
-        QCOMPARE(now.st_uid, nobody);
+        QCOMPARE(now.st_uid, userOwnsFile ? nobody : uid_t(0));
         QCOMPARE(now.st_ino == was.st_ino, sameFile);
     }
     // Nothing is left behind next to the file.
