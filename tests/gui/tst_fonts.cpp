@@ -14,7 +14,13 @@ class TestFonts : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { installFontSubstitutes(); }
+    void initTestCase()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows the designs' faces are the system's own");
+#endif
+        installFontSubstitutes();
+    }
     void onlyThePackagedFontsAreSeen();
     void designFacesResolve_data();
     void designFacesResolve();
