@@ -1,15 +1,11 @@
 #include "ConfigTables.h"
 
 #include "IniFile.h"
-#include "MyUtil.h"
 #include "StrToInt.h"
-#include "ValueCipher.h"
 #include "VelmoError.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPalette>
 #include <QStringList>
@@ -20,46 +16,47 @@
 
 namespace ConfigTables {
 
-using enum ValueForm;
+namespace S = ConfigSchema;
 
-// The terminal reads these keys in exactly these forms; the order is the order
-// in which the keys are written and read.
+// Row i of a file's table binds setting i of the same file.
 const std::array<Row, 22> ConfigGeralRows{ {
-    { u"DADOS", u"SERVIDOR", u"edServer", Enciphered, u"", u"Servidor", u"API" },
-    { u"DADOS", u"PORTA", u"edPortaBD", Enciphered, u"", u"Porta", u"API" },
-    { u"DADOS", u"API_U", u"edUserNameBD", Enciphered, u"", u"Usuário", u"API" },
-    { u"DADOS", u"API_S", u"edPasswordBD", Enciphered, u"", u"Senha", u"API" },
-    { u"PDV", u"IMPMODELO", u"cbxImpAcbr", Index, u"0", u"Modelo", u"PDV" },
-    { u"PDV", u"TIPOIMP", u"cbxTipoImp", Index, u"0", u"Impressão NFCE", u"PDV" },
-    { u"PDV", u"IMPPORTA", u"EditPortaAcbr", Plain, u"", u"Porta", u"PDV" },
-    { u"PDV", u"IMPMARGEM", u"EditMargemImp", Plain, u"", u"Margem E", u"PDV" },
-    { u"PDV", u"IMPESPLINHA", u"EditEspacoLinha", Plain, u"", u"Espaço L", u"PDV" },
-    { u"PDV", u"IMPESPCUPOM", u"EditEspacoCupom", Plain, u"", u"Espaço C", u"PDV" },
-    { u"PDV", u"IMPCORTAP", u"chkCortarPapel", SimNao, u"N", u"Cortar Papel", u"PDV" },
-    { u"PDV", u"IMPLOGO", u"chkImpLogo", SimNao, u"N", u"Imp. Logo", u"PDV" },
-    { u"PDV", u"IMPGENERICA", u"chkImpGenerica", SimNao, u"N", u"Genérica", u"PDV" },
-    { u"PDV", u"ENCABAST", u"chkEncAbast", SimNao, u"N", u"Enc. Por Abastecimento", u"PDV" },
-    { u"PDV", u"NAOFISCAL", u"chkNaoFiscal", SimNao, u"N", u"PDV Não Fiscal", u"PDV" },
-    { u"PDV", u"AUTOPOSTO", u"chkAutoPosto", SimNao, u"N", u"Limpar Abastec. Automatico", u"PDV" },
-    { u"PDV", u"ATACADO", u"chkAtacado", SimNao, u"N", u"Atacado", u"PDV" },
-    { u"PDV", u"ENCTOTBRUTO", u"chkEncTotBruto", SimNao, u"N", u"Enc. Tot. Bruto", u"PDV" },
-    { u"CORES", u"ESTRUTURA", u"EditCorEst", Plain, u"", u"Estruturas", u"PDV" },
-    { u"CORES", u"TEXTO", u"EditCorTextos", Plain, u"", u"Txt das Estruturas", u"PDV" },
-    { u"CORES", u"LOGO", u"EditLogo", Plain, u"", u"Logo SoftwareHouse", u"PDV" },
-    { u"CORES", u"LOGOEST", u"EditLogoEst", Plain, u"", u"Logo Estabelecimento", u"PDV" },
+    { &S::ConfigGeral[0], u"edServer", u"Servidor", u"API" },
+    { &S::ConfigGeral[1], u"edPortaBD", u"Porta", u"API" },
+    { &S::ConfigGeral[2], u"edUserNameBD", u"Usuário", u"API" },
+    { &S::ConfigGeral[3], u"edPasswordBD", u"Senha", u"API" },
+    { &S::ConfigGeral[4], u"cbxImpAcbr", u"Modelo", u"PDV" },
+    { &S::ConfigGeral[5], u"cbxTipoImp", u"Impressão NFCE", u"PDV" },
+    { &S::ConfigGeral[6], u"EditPortaAcbr", u"Porta", u"PDV" },
+    { &S::ConfigGeral[7], u"EditMargemImp", u"Margem E", u"PDV" },
+    { &S::ConfigGeral[8], u"EditEspacoLinha", u"Espaço L", u"PDV" },
+    { &S::ConfigGeral[9], u"EditEspacoCupom", u"Espaço C", u"PDV" },
+    { &S::ConfigGeral[10], u"chkCortarPapel", u"Cortar Papel", u"PDV" },
+    { &S::ConfigGeral[11], u"chkImpLogo", u"Imp. Logo", u"PDV" },
+    { &S::ConfigGeral[12], u"chkImpGenerica", u"Genérica", u"PDV" },
+    { &S::ConfigGeral[13], u"chkEncAbast", u"Enc. Por Abastecimento", u"PDV" },
+    { &S::ConfigGeral[14], u"chkNaoFiscal", u"PDV Não Fiscal", u"PDV" },
+    { &S::ConfigGeral[15], u"chkAutoPosto", u"Limpar Abastec. Automatico", u"PDV" },
+    { &S::ConfigGeral[16], u"chkAtacado", u"Atacado", u"PDV" },
+    { &S::ConfigGeral[17], u"chkEncTotBruto", u"Enc. Tot. Bruto", u"PDV" },
+    { &S::ConfigGeral[18], u"EditCorEst", u"Estruturas", u"PDV" },
+    { &S::ConfigGeral[19], u"EditCorTextos", u"Txt das Estruturas", u"PDV" },
+    { &S::ConfigGeral[20], u"EditLogo", u"Logo SoftwareHouse", u"PDV" },
+    { &S::ConfigGeral[21], u"EditLogoEst", u"Logo Estabelecimento", u"PDV" },
 } };
 
 const std::array<Row, 5> ConfigRows{ {
-    { u"DADOS", u"SERVIDOR", u"editServerDB", Enciphered, u"", u"Servidor", u"Data Base" },
-    { u"DADOS", u"BANCO", u"edBD", Enciphered, u"", u"Nome Banco", u"Data Base" },
-    { u"DADOS", u"PORTA", u"EditPortaDB", Enciphered, u"", u"Porta", u"Data Base" },
-    { u"DADOS", u"USUARIO", u"EditUserDB", Enciphered, u"", u"Usuário", u"Data Base" },
-    { u"DADOS", u"SENHA", u"EditSenhaDB", Enciphered, u"", u"Senha", u"Data Base" },
+    { &S::Config[0], u"editServerDB", u"Servidor", u"Data Base" },
+    { &S::Config[1], u"edBD", u"Nome Banco", u"Data Base" },
+    { &S::Config[2], u"EditPortaDB", u"Porta", u"Data Base" },
+    { &S::Config[3], u"EditUserDB", u"Usuário", u"Data Base" },
+    { &S::Config[4], u"EditSenhaDB", u"Senha", u"Data Base" },
 } };
+static_assert(std::tuple_size_v<decltype(ConfigGeralRows)> == std::tuple_size_v<decltype(S::ConfigGeral)>);
+static_assert(std::tuple_size_v<decltype(ConfigRows)> == std::tuple_size_v<decltype(S::Config)>);
 
 const std::array<File, 2> Files{ {
-    { u"ConfigGeral.ini", ConfigGeralRows },
-    { u"Config.ini", ConfigRows },
+    { S::Files[0].fileName, ConfigGeralRows },
+    { S::Files[1].fileName, ConfigRows },
 } };
 
 const std::array<Preview, 2> Previews{ {
@@ -93,87 +90,61 @@ QString fieldName(const Row &row)
     return QStringLiteral("campo \"%1\" da página \"%2\"").arg(row.caption, row.page);
 }
 
-// An editable list shows free text; the value stored is the item that text
-// names without regard to case ("normal" names "NORMAL"), so the file holds
-// what the window shows. Text that names no item stores -1.
-int selectedIndex(const QComboBox *list)
+// The value as the window shows it: a list's text (for an editable list the
+// free text, which stores as the item it names), "S"/"N" for a check box.
+QString shownValue(QWidget *form, const Row &row)
 {
-    if (!list->isEditable())
-        return list->currentIndex();
-    const QString text = list->currentText();
-    const int current = list->currentIndex();
-    if (current >= 0 && list->itemText(current).compare(text, Qt::CaseInsensitive) == 0)
-        return current;
-    return list->findText(text, Qt::MatchFixedString);
-}
-
-QString storedValue(QWidget *form, const Row &row)
-{
-    switch (row.form) {
-    case Enciphered:
-        // A plain Crypt("C") may pick a start byte that garbles some texts;
-        // storing only what deciphers back keeps the terminal's settings intact.
-        return ValueCipher::encipherForStorage(control<QLineEdit>(form, row.control)->text());
-    case Index:
-        return QString::number(selectedIndex(control<QComboBox>(form, row.control)));
-    case Plain:
-        return control<QLineEdit>(form, row.control)->text();
-    case SimNao:
+    switch (S::storedForm(row.setting->kind)) {
+    case S::StoredForm::Index: {
+        const auto *list = control<QComboBox>(form, row.control);
+        if (list->isEditable())
+            return list->currentText();
+        return list->currentIndex() < 0 ? QString() : list->itemText(list->currentIndex());
+    }
+    case S::StoredForm::SimNao:
         return control<QCheckBox>(form, row.control)->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    case S::StoredForm::Enciphered:
+    case S::StoredForm::Plain:
+        return control<QLineEdit>(form, row.control)->text();
     }
     Q_UNREACHABLE();
 }
 
-// Throws VelmoError when the stored text cannot be converted; the control is
-// then left as it was.
-void applyValue(QWidget *form, const Row &row, const QString &value)
+void showValue(QWidget *form, const Row &row, const QString &shown)
 {
-    switch (row.form) {
-    case Enciphered: {
-        auto *edit = control<QLineEdit>(form, row.control);
-        edit->setText(TUtil::Crypt(QStringLiteral("D"), value));
-        return;
-    }
-    case Index: {
+    switch (S::storedForm(row.setting->kind)) {
+    case S::StoredForm::Index: {
         auto *list = control<QComboBox>(form, row.control);
-        int index = 0;
-        if (!TryStrToInt(value, index))
-            index = 0;
-        list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+        list->setCurrentIndex(shown.isEmpty() ? -1 : list->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive));
         return;
     }
-    case Plain:
-        control<QLineEdit>(form, row.control)->setText(value);
+    case S::StoredForm::SimNao:
+        control<QCheckBox>(form, row.control)->setChecked(shown == u"S");
         return;
-    case SimNao:
-        control<QCheckBox>(form, row.control)->setChecked(value == u"S");
+    case S::StoredForm::Enciphered:
+    case S::StoredForm::Plain:
+        control<QLineEdit>(form, row.control)->setText(shown);
         return;
     }
 }
 
-void loadFile(QWidget *form, const QString &folder, const File &file, QStringList &failures)
+// A value that cannot be shown leaves its control as it was.
+void loadFile(QWidget *form, const QString &folder, const File &file, const S::File &schema, QStringList &failures)
 {
-    const TIniFile ini(filePath(folder, file.fileName));
-    for (const Row &row : file.rows) {
-        const QString value = ini.ReadString(row.section.toString(), row.key.toString(), row.readDefault.toString());
-        try {
-            applyValue(form, row, value);
-        } catch (const VelmoError &error) {
-            failures << QStringLiteral("O %1 (%2, [%3] %4) manteve o valor inicial: %5")
-                            .arg(fieldName(row), file.fileName, row.section, row.key, error.text());
+    const std::vector<S::Loaded> values = S::load(folder, schema);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const Row &row = file.rows[i];
+        const S::Loaded &value = values[i];
+        if (value.error.isEmpty()) {
+            showValue(form, row, value.shown);
+            continue;
         }
+        failures << QStringLiteral("O %1 (%2, [%3] %4) manteve o valor inicial: %5")
+                        .arg(fieldName(row), file.fileName, row.setting->section, row.setting->key, value.error);
     }
 }
 
 } // namespace
-
-QString filePath(const QString &folder, QStringView fileName)
-{
-    QString path = QDir::fromNativeSeparators(folder);
-    if (!path.endsWith(u'/'))
-        path += u'/';
-    return path + fileName.toString();
-}
 
 QColor colourFromValue(int value)
 {
@@ -209,10 +180,11 @@ void save(QWidget *form, const QString &folder)
 {
     std::vector<std::unique_ptr<TIniFile>> staged;
     for (const File &file : Files) {
-        auto ini = std::make_unique<TIniFile>(filePath(folder, file.fileName));
+        auto ini = std::make_unique<TIniFile>(S::filePath(folder, file.fileName));
         for (const Row &row : file.rows) {
             try {
-                ini->StageString(row.section.toString(), row.key.toString(), storedValue(form, row));
+                ini->StageString(row.setting->section.toString(), row.setting->key.toString(),
+                    S::storedValue(*row.setting, shownValue(form, row)));
             } catch (const VelmoError &error) {
                 throw VelmoError(QStringLiteral("o %1 não pode ser gravado: %2").arg(fieldName(row), error.text()));
             }
@@ -226,7 +198,7 @@ void save(QWidget *form, const QString &folder)
 void load(QWidget *form, const QString &folder)
 {
     QStringList failures;
-    loadFile(form, folder, Files[0], failures);
+    loadFile(form, folder, Files[0], S::Files[0], failures);
     for (const Preview &preview : Previews) {
         try {
             updatePreview(form, preview);
@@ -235,11 +207,9 @@ void load(QWidget *form, const QString &folder)
                             .arg(fieldName(rowOf(preview.field)), error.text());
         }
     }
-    // On a fresh install Config.ini does not exist yet, and page "Data Base"
-    // keeps the values of its design (port "1433", user "sa", the default
-    // password), so the first save stores those instead of empty values.
-    if (QFileInfo::exists(filePath(folder, Files[1].fileName)))
-        loadFile(form, folder, Files[1], failures);
+    // On a fresh install (no Config.ini) page "Data Base" keeps its design
+    // values: ConfigSchema::freshInstallShown.
+    loadFile(form, folder, Files[1], S::Files[1], failures);
     if (!failures.isEmpty())
         throw VelmoError(failures.join(u'\n'));
 }

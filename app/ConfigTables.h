@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConfigSchema.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringView>
@@ -9,25 +11,18 @@
 
 class QWidget;
 
-// The two configuration files of the terminal as data: one row per key, in
-// the order the keys are written and read. The main window's GravaConfig and
-// CarregaConfig are this engine run over its own controls, which it finds by
-// objectName.
+// The window half of the two configuration files: each setting of
+// ConfigSchema bound to the control that shows it, in the order the keys are
+// written and read. The main window's GravaConfig and CarregaConfig are this
+// engine run over its own controls, which it finds by objectName; values move
+// between a control and its key through ConfigSchema's conversions.
 namespace ConfigTables {
 
-enum class ValueForm {
-    Enciphered, // TUtil::Crypt text; an empty text is stored empty
-    Index, // 0-based item of a list, "-1" when none is selected
-    Plain, // the text as entered
-    SimNao, // "S" when checked, "N" when not; only "S" reads as checked
-};
-
+// One setting of the files (section, key, kind of value, read default) bound
+// to the control that shows it.
 struct Row {
-    QStringView section;
-    QStringView key;
+    const ConfigSchema::Setting *setting;
     QStringView control; // objectName of the control holding the value
-    ValueForm form;
-    QStringView readDefault;
     QStringView caption; // how the window labels the field, for messages
     QStringView page; // the page the field is on, for messages
 };
@@ -50,9 +45,6 @@ struct Preview {
 };
 extern const std::array<Preview, 2> Previews;
 
-// The file's full path: the folder with a trailing separator, then the name.
-QString filePath(const QString &folder, QStringView fileName);
-
 // Moves every control's value into both files. Every value of both files is
 // converted and checked before anything is written, so a value that cannot be
 // stored writes nothing; the VelmoError then names the field and its page.
@@ -61,8 +53,9 @@ QString filePath(const QString &folder, QStringView fileName);
 void save(QWidget *form, const QString &folder);
 
 // Reads both files into the controls, ConfigGeral.ini first, then updates
-// the previews, then Config.ini (when it exists: a fresh install keeps the
-// design values of page "Data Base"). A value that cannot be converted leaves its
+// the previews, then Config.ini (a missing one gives page "Data Base" its
+// design values, ConfigSchema::freshInstallShown). A value that cannot be
+// converted leaves its
 // control as it was and the load goes on, so that a later save does not
 // replace stored values with whatever the window held; at the end one
 // VelmoError names every such field.

@@ -1,6 +1,7 @@
 #include "uFormPrincipal.h"
 
 #include "ComboBoxAccessible.h"
+#include "ConfigSchema.h"
 #include "DesignFont.h"
 #include "Pictures.h"
 #include "uFormPrincipalImages.h"
@@ -10,19 +11,6 @@
 using namespace Qt::StringLiterals;
 
 TFormPrincipal *FormPrincipal = nullptr;
-
-namespace {
-
-// The value names of the POS-printer model enumeration, in enumeration order.
-// The configuration stores a model's position in this list, so the order is
-// part of the file format and shared with the sales terminal.
-const char16_t *const PrinterModels[] = {
-    u"ppTexto",       u"ppEscPosEpson", u"ppEscBematech", u"ppEscDaruma",  u"ppEscVox",
-    u"ppEscDiebold",  u"ppEscEpsonP2",  u"ppCustomPos",   u"ppEscPosStar", u"ppEscZJiang",
-    u"ppEscGPrinter", u"ppEscDatecs",   u"ppEscSunmi",    u"ppExterno",
-};
-
-} // namespace
 
 TFormPrincipal::TFormPrincipal(const QString &configFolder, std::function<QDate()> today, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -59,7 +47,8 @@ TFormPrincipal::~TFormPrincipal()
 void TFormPrincipal::FormCreate()
 {
     cbxImpAcbr->clear();
-    for (const char16_t *model : PrinterModels)
-        cbxImpAcbr->addItem(QString::fromUtf16(model));
+    // The file stores a model's position in this list (ConfigSchema).
+    for (const QStringView model : ConfigSchema::PrinterModels)
+        cbxImpAcbr->addItem(model.toString());
     cbxImpAcbr->setCurrentIndex(-1);
 }

@@ -1,6 +1,7 @@
 #include "uFormPrincipal.h"
 
 #include "BuildSettings.h"
+#include "ConfigSchema.h"
 #include "Controls.h"
 #include "DesignFont.h"
 #include "DockLayout.h"
@@ -39,6 +40,15 @@ QWidget *makePage(const QString &name)
 QString defaultDbPassword()
 {
     return QString::fromUtf16(BuildSettings::DefaultDbPassword);
+}
+
+// The file stores the position of the chosen item in this list.
+QStringList nfceItems()
+{
+    QStringList items;
+    for (const QStringView item : ConfigSchema::NfceItems)
+        items << item.toString();
+    return items;
 }
 
 } // namespace
@@ -100,7 +110,7 @@ QList<QWidget *> TFormPrincipal::buildPagePDV()
             {.slot = &cbxTipoImp, .name = u"cbxTipoImp"_s, .kind = Kind::EditableCombo,
              .geometry = {277, 96, 108, 24}, .focus = 6, .text = u"NORMAL"_s,
              .caption = u"Impressão NFCE"_s, .captionAt = {277, 77},
-             .items = {u"NORMAL"_s, u"REDUZIDA"_s, u"ESCPOS"_s}},
+             .items = nfceItems()},
             {.slot = &chkCortarPapel, .name = u"chkCortarPapel"_s, .kind = Kind::CheckBox,
              .geometry = {391, 61, 129, 19}, .focus = 4, .text = u"Cortar Papel"_s, .checked = true},
             {.slot = &chkImpLogo, .name = u"chkImpLogo"_s, .kind = Kind::CheckBox,

@@ -1,5 +1,6 @@
 #include "uFormSenha.h"
 
+#include "DailyPassword.h"
 #include "DialogGlobals.h"
 #include "ModalResult.h"
 #include "MyUtil.h"
@@ -148,15 +149,6 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
     return control;
 }
 
-// The daily access password: day of the week (Sunday 1 to Saturday 7), month,
-// year and day of the month, in decimal without leading zeros, joined.
-QString dailyPassword(const QDate &date)
-{
-    const int weekDay = date.dayOfWeek() % 7 + 1; // Qt counts Monday as 1 and Sunday as 7
-    return QString::number(weekDay) + QString::number(date.month()) + QString::number(date.year())
-        + QString::number(date.day());
-}
-
 // Blank as the password field's Enter handler sees it: nothing left once the
 // characters up to U+0020 (spaces and control characters) are cut off.
 bool isBlank(const QString &text)
@@ -267,8 +259,7 @@ void TFormSenha::btnOkClick()
 {
     // The text is compared as typed: a stray space makes the entry wrong.
     const QString typed = EditSenha->text();
-    const QDate today = m_today();
-    if (today.isValid() && typed == dailyPassword(today)) {
+    if (DailyPassword::matches(typed, m_today())) {
         accept();
         return;
     }

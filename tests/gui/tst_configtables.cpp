@@ -344,7 +344,7 @@ void TestConfigTables::tablesNameRealFields()
         for (const ConfigTables::Row &row : ConfigTables::Files[f].rows) {
             const QString name = row.control.toString();
             QVERIFY2(form.findChild<QWidget *>(name), qPrintable(name));
-            const QString key = row.section.toString() + u'/' + row.key.toString();
+            const QString key = row.setting->section.toString() + u'/' + row.setting->key.toString();
             QVERIFY2(!seen[f].contains(key), qPrintable(key));
             seen[f].insert(key);
         }

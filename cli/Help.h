@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ConfigSchema.h"
+
+#include <QString>
+
+namespace VelmoConfig {
+
+// The text of --help: commands, options, exit codes and every setting's names.
+QString helpText();
+
+// How a kind's values are written, for --help and error messages.
+QString kindDescription(ConfigSchema::Kind kind);
+
+} // namespace VelmoConfig

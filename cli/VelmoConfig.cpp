@@ -1,0 +1,494 @@
+#include "VelmoConfig.h"
+
+#include "ApplyValues.h"
+#include "ConfigSchema.h"
+#include "DailyPassword.h"
+#include "Help.h"
+#include "StrToInt.h"
+#include "VelmoError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace VelmoConfig {
+
+namespace S = ConfigSchema;
+
+namespace {
+
+// Ends the command with an exit code and a message for standard error.
+struct Failure {
+    int exitCode;
+    QString text;
+    bool changed = false; // a file was written before the failure
+};
+
+struct Options {
+    bool json = false;
+    bool help = false;
+    std::optional<QString> folder;
+    std::optional<QString> dailyPassword;
+    QStringList operands; // the command, then its arguments
+};
+
+Options parseOptions(const QStringList &arguments)
+{
+    Options options;
+    bool onlyOperands = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        if (onlyOperands || !arg.startsWith(u'-') || arg == u"-") {
+            options.operands << arg;
+            continue;
+        }
+        if (arg == u"--") {
+            onlyOperands = true;
+            continue;
+        }
+        if (arg == u"--json") {
+            options.json = true;
+            continue;
+        }
+        if (arg == u"-h" || arg == u"--help") {
+            options.help = true;
+            continue;
+        }
+        const qsizetype equals = arg.indexOf(u'=');
+        const QString name = equals < 0 ? arg : arg.left(equals);
+        if (name != u"--pasta" && name != u"--senha-do-dia")
+            throw Failure{ Failed, QStringLiteral("Opção desconhecida: \"%1\". Veja velmo-config --help.").arg(name) };
+        QString value;
+        if (equals >= 0) {
+            value = arg.mid(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            throw Failure{ Failed, QStringLiteral("A opção %1 precisa de um valor.").arg(name) };
+        }
+        (name == u"--pasta" ? options.folder : options.dailyPassword) = value;
+    }
+    return options;
+}
+
+void checkDailyPassword(const Options &options, const Context &context)
+{
+    const QString given = options.dailyPassword.value_or(context.dailyPasswordVariable);
+    if (given.trimmed().isEmpty())
+        throw Failure{ AccessDenied,
+            QStringLiteral("Favor Preencher a Senha: dê a senha do dia com --senha-do-dia ou na variável %1.")
+                .arg(QLatin1String(DailyPasswordVariable)) };
+    if (!DailyPassword::matches(given, context.today()))
+        throw Failure{ AccessDenied, QStringLiteral("A Senha Está Incorreta Favor Corrigir ou Contactar o Suporte") };
+}
+
+QString checkedFolder(const Options &options, const Context &context)
+{
+    const QString folder = options.folder.value_or(context.ownFolder);
+    if (!QFileInfo(folder).isDir())
+        throw Failure{ FileError, QStringLiteral("A pasta \"%1\" não existe.").arg(QDir::toNativeSeparators(folder)) };
+    // A file that exists but cannot be read would load as empty: say so instead.
+    for (const S::File &file : S::Files) {
+        const QString path = S::filePath(folder, file.fileName);
+        QFile probe(path);
+        if (probe.exists() && !probe.open(QIODevice::ReadOnly))
+            throw Failure{ FileError,
+                QStringLiteral("Não foi possível ler \"%1\": %2").arg(QDir::toNativeSeparators(path), probe.errorString()) };
+    }
+    return folder;
+}
+
+const S::Setting &settingNamed(const QString &name)
+{
+    const QStringList parts = name.split(u':');
+    for (const S::File &file : S::Files) {
+        for (const S::Setting &setting : file.settings) {
+            if (parts.size() == 1 && name.compare(setting.alias, Qt::CaseInsensitive) == 0)
+                return setting;
+            if (parts.size() == 3 && parts[0].compare(setting.fileName, Qt::CaseInsensitive) == 0
+                && parts[1].compare(setting.section, Qt::CaseInsensitive) == 0
+                && parts[2].compare(setting.key, Qt::CaseInsensitive) == 0)
+                return setting;
+        }
+    }
+    throw Failure{ Failed, QStringLiteral("Nome desconhecido: \"%1\". Veja os nomes com velmo-config --help.").arg(name) };
+}
+
+bool isSecret(const S::Setting &setting)
+{
+    return setting.kind == S::Kind::Secret;
+}
+
+QString fullName(const S::Setting &setting)
+{
+    return QStringLiteral("%1:%2:%3").arg(setting.fileName, setting.section, setting.key);
+}
+
+// Refuses what the editor would not let a user enter; the message never
+// repeats a secret.
+void checkInput(const S::Setting &setting, const QString &shown)
+{
+    const auto refuse = [&](const QString &why) {
+        throw Failure{ Failed, QStringLiteral("%1: %2").arg(setting.alias, why) };
+    };
+    const auto items = S::itemsOf(setting.kind);
+    switch (setting.kind) {
+    case S::Kind::PrinterModel:
+    case S::Kind::NfceItem:
+        if (std::find(items.begin(), items.end(), QStringView(shown)) == items.end()) {
+            QStringList names;
+            for (const QStringView item : items)
+                names << item.toString();
+            refuse(QStringLiteral("%1 desconhecido: \"%2\". Use um destes: %3.")
+                       .arg(setting.kind == S::Kind::PrinterModel ? QStringLiteral("modelo de impressora")
+                                                                  : QStringLiteral("item de Impressão NFCE"),
+                           shown, names.join(u", ")));
+        }
+        return;
+    case S::Kind::SimNao:
+        if (shown != u"S" && shown != u"N")
+            refuse(QStringLiteral("use \"S\" ou \"N\", não \"%1\".").arg(shown));
+        return;
+    case S::Kind::Colour: {
+        int value = 0;
+        if (!TryStrToInt(shown, value))
+            refuse(QStringLiteral("cor inválida: '%1' is not a valid integer value").arg(shown));
+        return;
+    }
+    case S::Kind::Text:
+    case S::Kind::Enciphered:
+    case S::Kind::Secret:
+        return;
+    }
+}
+
+// A secret's text from standard input or a file: one line, its line break dropped.
+QString readSecret(const S::Setting &setting, const QString &source, const Context &context, bool &stdinUsed)
+{
+    QByteArray bytes;
+    if (source == u"-") {
+        if (stdinUsed)
+            throw Failure{ Failed, QStringLiteral("Só um valor pode vir da entrada padrão.") };
+        stdinUsed = true;
+        if (context.input)
+            bytes = context.input->readAll();
+    } else if (source.startsWith(u'@')) {
+        QFile file(source.mid(1));
+        if (!file.open(QIODevice::ReadOnly))
+            throw Failure{ Failed,
+                QStringLiteral("%1: não foi possível ler o arquivo \"%2\": %3")
+                    .arg(setting.alias, QDir::toNativeSeparators(file.fileName()), file.errorString()) };
+        bytes = file.readAll();
+    } else {
+        throw Failure{ Failed,
+            QStringLiteral("%1 é uma senha e não pode vir na linha de comando (a lista de processos mostra os "
+                           "argumentos): use %1=- (entrada padrão) ou %1=@ARQUIVO.")
+                .arg(setting.alias) };
+    }
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    if (bytes.endsWith('\r'))
+        bytes.chop(1);
+    return QString::fromUtf8(bytes);
+}
+
+void addDesired(std::vector<ApplyValues::Desired> &desired, const S::Setting &setting, const QString &shown)
+{
+    for (const ApplyValues::Desired &d : desired) {
+        if (d.setting == &setting)
+            throw Failure{ Failed, QStringLiteral("%1 foi dado mais de uma vez.").arg(setting.alias) };
+    }
+    checkInput(setting, shown);
+    desired.push_back({ &setting, shown });
+}
+
+std::vector<ApplyValues::Desired> desiredFromArguments(const QStringList &arguments, const Context &context)
+{
+    if (arguments.isEmpty())
+        throw Failure{ Failed, QStringLiteral("definir precisa de pelo menos um NOME=VALOR.") };
+    std::vector<ApplyValues::Desired> desired;
+    bool stdinUsed = false;
+    for (const QString &argument : arguments) {
+        const qsizetype equals = argument.indexOf(u'=');
+        if (equals <= 0)
+            throw Failure{ Failed, QStringLiteral("Esperado NOME=VALOR, veio \"%1\".").arg(argument.left(equals < 0 ? argument.size() : 0)) };
+        const S::Setting &setting = settingNamed(argument.left(equals));
+        const QString value = argument.mid(equals + 1);
+        addDesired(desired, setting, isSecret(setting) ? readSecret(setting, value, context, stdinUsed) : value);
+    }
+    return desired;
+}
+
+std::vector<ApplyValues::Desired> desiredFromJson(const QStringList &arguments, const Context &context)
+{
+    if (arguments.size() != 1)
+        throw Failure{ Failed, QStringLiteral("aplicar precisa de um ARQUIVO.json (ou \"-\" para a entrada padrão).") };
+    QByteArray bytes;
+    const QString &source = arguments.front();
+    if (source == u"-") {
+        if (context.input)
+            bytes = context.input->readAll();
+    } else {
+        QFile file(source);
+        if (!file.open(QIODevice::ReadOnly))
+            throw Failure{ Failed,
+                QStringLiteral("Não foi possível ler \"%1\": %2").arg(QDir::toNativeSeparators(source), file.errorString()) };
+        bytes = file.readAll();
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw Failure{ Failed,
+            QStringLiteral("JSON malformado (posição %1): %2").arg(parseError.offset).arg(parseError.errorString()) };
+    if (!document.isObject())
+        throw Failure{ Failed, QStringLiteral("O JSON deve ser um objeto {\"NOME\": \"VALOR\", ...}.") };
+    std::vector<ApplyValues::Desired> desired;
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const S::Setting &setting = settingNamed(it.key());
+        const QJsonValue value = it.value();
+        QString shown;
+        if (value.isString()) {
+            shown = value.toString();
+        } else if (value.isBool() && setting.kind == S::Kind::SimNao) {
+            shown = value.toBool() ? QStringLiteral("S") : QStringLiteral("N");
+        } else if (value.isDouble() && setting.kind != S::Kind::SimNao && !isSecret(setting)
+            && std::abs(value.toDouble()) < 2147483648.0 && value.toDouble() == std::trunc(value.toDouble())) {
+            shown = QString::number(qint64(value.toDouble()));
+        } else {
+            throw Failure{ Failed, QStringLiteral("%1: o valor deve ser um texto JSON.").arg(setting.alias) };
+        }
+        addDesired(desired, setting, shown);
+    }
+    return desired;
+}
+
+// ---- output ---------------------------------------------------------------
+
+struct Output {
+    bool json;
+    QString out;
+    QString err;
+};
+
+QJsonObject settingObject(const S::Loaded &loaded)
+{
+    const S::Setting &setting = *loaded.setting;
+    QJsonObject object{
+        { QStringLiteral("nome"), setting.alias.toString() },
+        { QStringLiteral("arquivo"), setting.fileName.toString() },
+        { QStringLiteral("secao"), setting.section.toString() },
+        { QStringLiteral("chave"), setting.key.toString() },
+    };
+    if (isSecret(setting)) {
+        object.insert(QStringLiteral("definida"), !loaded.stored.isEmpty());
+        if (!loaded.error.isEmpty())
+            object.insert(QStringLiteral("erro"), QStringLiteral("o valor guardado não pode ser decifrado"));
+        return object;
+    }
+    object.insert(QStringLiteral("valor"), loaded.shown);
+    if (!loaded.error.isEmpty())
+        object.insert(QStringLiteral("erro"), loaded.error);
+    if (!loaded.problem.isEmpty())
+        object.insert(QStringLiteral("aviso"), loaded.problem);
+    return object;
+}
+
+// What a person sees of a value; a secret only as set or not.
+QString shownForPeople(const S::Loaded &loaded)
+{
+    if (isSecret(*loaded.setting)) {
+        if (!loaded.error.isEmpty())
+            return QStringLiteral("(ilegível: o valor guardado não pode ser decifrado)");
+        return loaded.stored.isEmpty() ? QStringLiteral("(vazia)") : QStringLiteral("(definida)");
+    }
+    if (!loaded.error.isEmpty())
+        return QStringLiteral("(ilegível: %1)").arg(loaded.error);
+    if (!loaded.problem.isEmpty())
+        return QStringLiteral("%1  (aviso: %2)").arg(loaded.shown, loaded.problem);
+    return loaded.shown;
+}
+
+// Why a stored value does not load; for a secret without the stored text.
+QString reasonOf(const S::Loaded &loaded)
+{
+    if (isSecret(*loaded.setting) && !loaded.error.isEmpty())
+        return QStringLiteral("o valor guardado não pode ser decifrado");
+    return loaded.error.isEmpty() ? loaded.problem : loaded.error;
+}
+
+std::vector<S::Loaded> loadAll(const QString &folder)
+{
+    std::vector<S::Loaded> all;
+    for (const S::File &file : S::Files) {
+        std::vector<S::Loaded> values = S::load(folder, file);
+        all.insert(all.end(), values.begin(), values.end());
+    }
+    return all;
+}
+
+int mostrar(const QString &folder, const QStringList &arguments, Output &output)
+{
+    if (!arguments.isEmpty())
+        throw Failure{ Failed, QStringLiteral("mostrar não recebe argumentos.") };
+    const std::vector<S::Loaded> all = loadAll(folder);
+    if (output.json) {
+        QJsonArray settings;
+        for (const S::Loaded &loaded : all)
+            settings.append(settingObject(loaded));
+        const QJsonObject object{ { QStringLiteral("pasta"), QDir::toNativeSeparators(folder) },
+            { QStringLiteral("configuracoes"), settings } };
+        output.out = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+        return Ok;
+    }
+    output.out = QStringLiteral("%1 %2 %3\n").arg(QStringLiteral("NOME"), -26).arg(QStringLiteral("ARQUIVO:SEÇÃO:CHAVE"), -31).arg(QStringLiteral("VALOR"));
+    for (const S::Loaded &loaded : all)
+        output.out += QStringLiteral("%1 %2 %3\n")
+                          .arg(loaded.setting->alias.toString(), -26)
+                          .arg(fullName(*loaded.setting), -31)
+                          .arg(shownForPeople(loaded));
+    return Ok;
+}
+
+int obter(const QString &folder, const QStringList &arguments, Output &output)
+{
+    if (arguments.size() != 1)
+        throw Failure{ Failed, QStringLiteral("obter precisa de um NOME.") };
+    const S::Setting &setting = settingNamed(arguments.front());
+    for (const S::Loaded &loaded : loadAll(folder)) {
+        if (loaded.setting != &setting)
+            continue;
+        if (output.json)
+            output.out = QString::fromUtf8(QJsonDocument(settingObject(loaded)).toJson(QJsonDocument::Indented));
+        else if (loaded.error.isEmpty())
+            output.out = (isSecret(setting) ? shownForPeople(loaded) : loaded.shown) + u'\n';
+        if (!loaded.error.isEmpty()) {
+            output.err = QStringLiteral("%1: %2\n").arg(setting.alias, reasonOf(loaded));
+            return Problems;
+        }
+        return Ok;
+    }
+    Q_UNREACHABLE();
+}
+
+int verificar(const QString &folder, const QStringList &arguments, Output &output)
+{
+    if (!arguments.isEmpty())
+        throw Failure{ Failed, QStringLiteral("verificar não recebe argumentos.") };
+    QJsonArray problems;
+    QString text;
+    for (const S::Loaded &loaded : loadAll(folder)) {
+        const QString reason = reasonOf(loaded);
+        if (reason.isEmpty())
+            continue;
+        const S::Setting &setting = *loaded.setting;
+        problems.append(QJsonObject{ { QStringLiteral("nome"), setting.alias.toString() },
+            { QStringLiteral("arquivo"), setting.fileName.toString() },
+            { QStringLiteral("secao"), setting.section.toString() }, { QStringLiteral("chave"), setting.key.toString() },
+            { QStringLiteral("motivo"), reason } });
+        text += QStringLiteral("%1 [%2] %3 (%4): %5\n").arg(setting.fileName, setting.section, setting.key, setting.alias, reason);
+    }
+    if (output.json) {
+        output.out = QString::fromUtf8(
+            QJsonDocument(QJsonObject{ { QStringLiteral("ok"), problems.isEmpty() }, { QStringLiteral("problemas"), problems } })
+                .toJson(QJsonDocument::Indented));
+    } else {
+        output.out = problems.isEmpty() ? QStringLiteral("Todos os valores guardados podem ser lidos.\n") : text;
+    }
+    return problems.isEmpty() ? Ok : Problems;
+}
+
+int change(const QString &folder, const std::vector<ApplyValues::Desired> &desired, Output &output)
+{
+    ApplyValues::Outcome outcome;
+    try {
+        outcome = ApplyValues::apply(folder, desired);
+    } catch (const ApplyValues::Refused &refused) {
+        throw Failure{ Failed, refused.text + QStringLiteral(" Nada foi gravado.") };
+    } catch (const ApplyValues::WriteFailed &failed) {
+        const QString written = failed.written.isEmpty()
+            ? QStringLiteral("Nada foi gravado.")
+            : QStringLiteral("Já gravado: %1.").arg(failed.written.join(u", "));
+        throw Failure{ FileError, QStringLiteral("Não foi possível gravar: %1. %2").arg(failed.text, written),
+            !failed.written.isEmpty() };
+    }
+    const bool changed = !outcome.files.isEmpty();
+    if (output.json) {
+        output.out = QString::fromUtf8(QJsonDocument(QJsonObject{ { QStringLiteral("alterado"), changed },
+                                                         { QStringLiteral("arquivos"), QJsonArray::fromStringList(outcome.files) },
+                                                         { QStringLiteral("nomes"), QJsonArray::fromStringList(outcome.names) } })
+                                           .toJson(QJsonDocument::Indented));
+    } else if (changed) {
+        output.out = QStringLiteral("Gravado: %1 (%2).\n").arg(outcome.files.join(u", "), outcome.names.join(u", "));
+    } else {
+        output.out = QStringLiteral("Nada mudou: os arquivos já têm esses valores.\n");
+    }
+    return changed ? Changed : Ok;
+}
+
+int runCommand(const Options &options, const Context &context, Output &output)
+{
+    if (options.help) {
+        output.out = helpText();
+        return Ok;
+    }
+    if (options.operands.isEmpty()) {
+        output.err = helpText();
+        return Failed;
+    }
+    const QString command = options.operands.front();
+    const QStringList arguments = options.operands.mid(1);
+    static const QStringList Commands{ QStringLiteral("mostrar"), QStringLiteral("obter"), QStringLiteral("definir"),
+        QStringLiteral("aplicar"), QStringLiteral("verificar") };
+    if (!Commands.contains(command))
+        throw Failure{ Failed, QStringLiteral("Comando desconhecido: \"%1\". Comandos: %2.").arg(command, Commands.join(u", ")) };
+
+    checkDailyPassword(options, context);
+    const QString folder = checkedFolder(options, context);
+    if (command == u"mostrar")
+        return mostrar(folder, arguments, output);
+    if (command == u"obter")
+        return obter(folder, arguments, output);
+    if (command == u"verificar")
+        return verificar(folder, arguments, output);
+    // Every value is read and checked before the files are looked at.
+    const std::vector<ApplyValues::Desired> desired
+        = command == u"definir" ? desiredFromArguments(arguments, context) : desiredFromJson(arguments, context);
+    return change(folder, desired, output);
+}
+
+} // namespace
+
+Result run(const Context &context)
+{
+    Output output{ context.arguments.contains(QStringLiteral("--json")), {}, {} };
+    int exitCode = Ok;
+    try {
+        try {
+            exitCode = runCommand(parseOptions(context.arguments), context, output);
+        } catch (const VelmoError &error) {
+            // The INI engine could not read a file.
+            throw Failure{ FileError, error.text() };
+        }
+    } catch (const Failure &failure) {
+        exitCode = failure.exitCode;
+        output.err = failure.text + u'\n';
+        output.out.clear();
+        if (output.json)
+            output.out = QString::fromUtf8(QJsonDocument(QJsonObject{ { QStringLiteral("alterado"), failure.changed },
+                                                             { QStringLiteral("erro"), failure.text },
+                                                             { QStringLiteral("codigo"), failure.exitCode } })
+                                               .toJson(QJsonDocument::Indented));
+    }
+    return { exitCode, output.out.toUtf8(), output.err.toUtf8() };
+}
+
+} // namespace VelmoConfig
