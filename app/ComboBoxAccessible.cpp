@@ -9,7 +9,8 @@ namespace {
 
 // Children as Qt's own combo box interface has them: the item list, then
 // the typing part of an editable list.
-class ComboBoxAccessible final : public QAccessibleWidget {
+class ComboBoxAccessible final : public QAccessibleWidget
+{
 public:
     explicit ComboBoxAccessible(QComboBox *combo)
         : QAccessibleWidget(combo, QAccessible::ComboBox)
@@ -56,7 +57,8 @@ public:
 
     QAccessibleInterface *childAt(int x, int y) const override
     {
-        if (combo()->isEditable() && combo()->lineEdit()->rect().contains(combo()->lineEdit()->mapFromGlobal(QPoint(x, y))))
+        if (combo()->isEditable()
+            && combo()->lineEdit()->rect().contains(combo()->lineEdit()->mapFromGlobal(QPoint(x, y))))
             return child(1);
         return nullptr;
     }

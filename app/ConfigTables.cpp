@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace ConfigTables {
 
 namespace S = ConfigSchema;
@@ -70,7 +72,7 @@ template <typename T> T *control(QWidget *form, QStringView name)
 {
     auto *widget = form->findChild<T *>(name.toString());
     if (!widget)
-        throw VelmoError(QStringLiteral("A janela não tem o controle \"%1\".").arg(name));
+        throw VelmoError(u"A janela não tem o controle \"%1\"."_s.arg(name));
     return widget;
 }
 
@@ -82,12 +84,12 @@ const Row &rowOf(QStringView controlName)
                 return row;
         }
     }
-    throw VelmoError(QStringLiteral("Nenhuma chave guarda o controle \"%1\".").arg(controlName));
+    throw VelmoError(u"Nenhuma chave guarda o controle \"%1\"."_s.arg(controlName));
 }
 
 QString fieldName(const Row &row)
 {
-    return QStringLiteral("campo \"%1\" da página \"%2\"").arg(row.caption, row.page);
+    return u"campo \"%1\" da página \"%2\""_s.arg(row.caption, row.page);
 }
 
 // The value as the window shows it: a list's text (for an editable list the
@@ -102,7 +104,7 @@ QString shownValue(QWidget *form, const Row &row)
         return list->currentIndex() < 0 ? QString() : list->itemText(list->currentIndex());
     }
     case S::StoredForm::SimNao:
-        return control<QCheckBox>(form, row.control)->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+        return control<QCheckBox>(form, row.control)->isChecked() ? u"S"_s : u"N"_s;
     case S::StoredForm::Enciphered:
     case S::StoredForm::Plain:
         return control<QLineEdit>(form, row.control)->text();
@@ -139,8 +141,8 @@ void loadFile(QWidget *form, const QString &folder, const File &file, const S::F
             showValue(form, row, value.shown);
             continue;
         }
-        failures << QStringLiteral("O %1 (%2, [%3] %4) manteve o valor inicial: %5")
-                        .arg(fieldName(row), file.fileName, row.setting->section, row.setting->key, value.error);
+        failures << u"O %1 (%2, [%3] %4) manteve o valor inicial: %5"_s.arg(
+            fieldName(row), file.fileName, row.setting->section, row.setting->key, value.error);
     }
 }
 
@@ -159,7 +161,7 @@ const Preview &previewOf(QStringView field)
         if (preview.field == field)
             return preview;
     }
-    throw VelmoError(QStringLiteral("O campo \"%1\" não tem prévia de cor.").arg(field));
+    throw VelmoError(u"O campo \"%1\" não tem prévia de cor."_s.arg(field));
 }
 
 void updatePreview(QWidget *form, const Preview &preview)
@@ -186,7 +188,7 @@ void save(QWidget *form, const QString &folder)
                 ini->StageString(row.setting->section.toString(), row.setting->key.toString(),
                     S::storedValue(*row.setting, shownValue(form, row)));
             } catch (const VelmoError &error) {
-                throw VelmoError(QStringLiteral("o %1 não pode ser gravado: %2").arg(fieldName(row), error.text()));
+                throw VelmoError(u"o %1 não pode ser gravado: %2"_s.arg(fieldName(row), error.text()));
             }
         }
         staged.push_back(std::move(ini));
@@ -203,8 +205,7 @@ void load(QWidget *form, const QString &folder)
         try {
             updatePreview(form, preview);
         } catch (const VelmoError &error) {
-            failures << QStringLiteral("A prévia da cor do %1 não mudou: %2")
-                            .arg(fieldName(rowOf(preview.field)), error.text());
+            failures << u"A prévia da cor do %1 não mudou: %2"_s.arg(fieldName(rowOf(preview.field)), error.text());
         }
     }
     // On a fresh install (no Config.ini) page "Data Base" keeps its design

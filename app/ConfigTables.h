@@ -20,14 +20,16 @@ namespace ConfigTables {
 
 // One setting of the files (section, key, kind of value, read default) bound
 // to the control that shows it.
-struct Row {
+struct Row
+{
     const ConfigSchema::Setting *setting;
     QStringView control; // objectName of the control holding the value
     QStringView caption; // how the window labels the field, for messages
     QStringView page; // the page the field is on, for messages
 };
 
-struct File {
+struct File
+{
     QStringView fileName;
     std::span<const Row> rows;
 };
@@ -38,7 +40,8 @@ extern const std::array<Row, 5> ConfigRows;
 extern const std::array<File, 2> Files;
 
 // The colour previews: the colour typed in `field` paints `target`.
-struct Preview {
+struct Preview
+{
     QStringView field;
     QStringView target;
     bool background; // true: background colour of target, false: its text colour

@@ -25,14 +25,14 @@ TDockLayout *TDockLayout::of(QWidget *widget)
 void TDockLayout::addDocked(QWidget *widget, Dock dock, const QMargins &margins, int extent)
 {
     addChildWidget(widget);
-    m_entries.append({new QWidgetItem(widget), dock, margins, extent});
+    m_entries.append({ new QWidgetItem(widget), dock, margins, extent });
     invalidate();
 }
 
 void TDockLayout::addItem(QLayoutItem *item)
 {
     // Reached through QLayout::addWidget: such a widget fills the rest.
-    m_entries.append({item, Dock::Fill, {}, -1});
+    m_entries.append({ item, Dock::Fill, {}, -1 });
 }
 
 QLayoutItem *TDockLayout::itemAt(int index) const
@@ -68,7 +68,7 @@ void TDockLayout::setGeometry(const QRect &rect)
     int right = rect.right() + 1; // exclusive edges keep the arithmetic plain
     int bottom = rect.bottom() + 1;
 
-    for (Dock pass : {Dock::Top, Dock::Bottom, Dock::Left, Dock::Right, Dock::Fill}) {
+    for (Dock pass : { Dock::Top, Dock::Bottom, Dock::Left, Dock::Right, Dock::Fill }) {
         for (const Entry &e : std::as_const(m_entries)) {
             if (e.dock != pass || e.item->isEmpty())
                 continue;
@@ -81,8 +81,7 @@ void TDockLayout::setGeometry(const QRect &rect)
                 top += m.top() + extent + m.bottom();
                 break;
             case Dock::Bottom:
-                r = QRect(left + m.left(), bottom - m.bottom() - extent, right - left - m.left() - m.right(),
-                          extent);
+                r = QRect(left + m.left(), bottom - m.bottom() - extent, right - left - m.left() - m.right(), extent);
                 bottom -= m.top() + extent + m.bottom();
                 break;
             case Dock::Left:
@@ -94,7 +93,8 @@ void TDockLayout::setGeometry(const QRect &rect)
                 right -= m.left() + extent + m.right();
                 break;
             case Dock::Fill:
-                r = QRect(QPoint(left + m.left(), top + m.top()), QPoint(right - m.right() - 1, bottom - m.bottom() - 1));
+                r = QRect(
+                    QPoint(left + m.left(), top + m.top()), QPoint(right - m.right() - 1, bottom - m.bottom() - 1));
                 break;
             }
             // A parent too small for its docked children shrinks them to nothing
@@ -139,7 +139,7 @@ QSize TDockLayout::minimumSize() const
         }
         }
     }
-    return {width + fillWidth, height + fillHeight};
+    return { width + fillWidth, height + fillHeight };
 }
 
 QSize TDockLayout::sizeHint() const

@@ -1,10 +1,10 @@
 #include "GroupPanel.h"
 
+#include "ControlSlot.h"
 #include "Controls.h"
 #include "DesignFont.h"
 #include "DockLayout.h"
 #include "Panel.h"
-#include "VelmoError.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,9 +62,9 @@ QList<QWidget *> build(QWidget *page, TDockLayout *docks, const Group &group)
     auto *inside = new TDockLayout(panel);
     QLabel *title = Controls::label(panel, group.name + u"Titulo"_s, group.title);
     title->setFont(designFont(u"Segoe UI"_s, 13, true, true));
-    inside->addDocked(title, TDockLayout::Dock::Top, {20, 5, 20, 1}, 17);
+    inside->addDocked(title, TDockLayout::Dock::Top, { 20, 5, 20, 1 }, 17);
     auto *line = new TPanel(group.name + u"Linha"_s, panel, clSilver);
-    inside->addDocked(line, TDockLayout::Dock::Top, {15, 0, 15, 0}, 2);
+    inside->addDocked(line, TDockLayout::Dock::Top, { 15, 0, 15, 0 }, 2);
 
     std::multimap<int, QWidget *> focusable;
     for (const Field &f : group.fields) {
@@ -87,14 +87,7 @@ QList<QWidget *> build(QWidget *page, TDockLayout *docks, const Group &group)
             if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
                 combo->lineEdit()->setAccessibleName(f.caption);
         }
-        std::visit(
-            [&](auto **slot) {
-                using Target = std::remove_pointer_t<std::remove_reference_t<decltype(*slot)>>;
-                *slot = qobject_cast<Target *>(w);
-                if (!*slot)
-                    throw VelmoError(u"O campo %1 não é do tipo que a tabela indica."_s.arg(f.name));
-            },
-            f.slot);
+        storeControl(f.slot, w);
         if (f.focus > 0)
             focusable.emplace(f.focus, w);
         else

@@ -32,15 +32,15 @@ struct Field
     Slot slot;
     QString name;
     Kind kind;
-    QRect geometry;             // in the group
-    int focus = 0;              // place in the group's focus order; 0: never focused
-    QString text = {};          // initial text; caption of a check box or button; picture of a picture button
-    QString caption = {};       // caption label above the field, its buddy and accessible name
+    QRect geometry; // in the group
+    int focus = 0; // place in the group's focus order; 0: never focused
+    QString text = {}; // initial text; caption of a check box or button; picture of a picture button
+    QString caption = {}; // caption label above the field, its buddy and accessible name
     QPoint captionAt = {};
     QStringList items = {};
     bool checked = false;
     QString hint = {};
-    int tahomaPixels = 0;       // a button's own font size; 0: the page font
+    int tahomaPixels = 0; // a button's own font size; 0: the page font
     QSize pictureSize = {};
 };
 

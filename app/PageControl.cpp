@@ -7,6 +7,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The slanted style's colours; the selected tab takes its page's colour.
@@ -14,9 +16,9 @@ constexpr QColor LineColor(0x9A, 0x9A, 0x9A);
 constexpr QColor TabColor(0xE2, 0xE2, 0xE2);
 constexpr QColor HoverColor(0xDD, 0xEA, 0xF8);
 constexpr QColor HoverLineColor(0x7A, 0xA4, 0xD6);
-constexpr int Slant = 12;        // the cut of the tab's top-left corner
-constexpr int ImageLeft = 12;    // where the 16 x 16 picture starts
-constexpr int CaptionLeft = 36;  // where the caption starts
+constexpr int Slant = 12; // the cut of the tab's top-left corner
+constexpr int ImageLeft = 12; // where the 16 x 16 picture starts
+constexpr int CaptionLeft = 36; // where the caption starts
 
 QPainterPath tabOutline(const QRectF &r)
 {
@@ -41,7 +43,7 @@ TSlantedTabBar::TSlantedTabBar(QWidget *parent)
     setExpanding(false);
     setUsesScrollButtons(false);
     setElideMode(Qt::ElideNone);
-    setIconSize({16, 16});
+    setIconSize({ 16, 16 });
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     // The bar's own scroll buttons never show here; they must not sit in the
@@ -113,8 +115,8 @@ void TSlantedTabBar::paintEvent(QPaintEvent *)
         const QSize iconSz = iconSize();
         const QIcon icon = tabIcon(i);
         if (!icon.isNull()) {
-            const QRect iconRect(r.left() + ImageLeft, r.top() + (r.height() - iconSz.height()) / 2,
-                                 iconSz.width(), iconSz.height());
+            const QRect iconRect(
+                r.left() + ImageLeft, r.top() + (r.height() - iconSz.height()) / 2, iconSz.width(), iconSz.height());
             icon.paint(&p, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
         }
         const QRect textRect(r.left() + CaptionLeft, r.top(), r.width() - CaptionLeft - 4, r.height());
@@ -129,8 +131,8 @@ TPageControl::TPageControl(const QString &name, QWidget *parent)
     , m_pages(new QStackedWidget(this))
 {
     setObjectName(name);
-    m_tabs->setObjectName(name + QStringLiteral("Abas"));
-    m_pages->setObjectName(name + QStringLiteral("Paginas"));
+    m_tabs->setObjectName(name + u"Abas"_s);
+    m_pages->setObjectName(name + u"Paginas"_s);
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         m_pages->setCurrentIndex(index);
@@ -142,8 +144,8 @@ TPageControl::TPageControl(const QString &name, QWidget *parent)
     // as a search for a tab character. Ctrl+Shift+Tab also catches the
     // Ctrl+Shift+Backtab that X11 sends.
     const std::pair<QKeySequence, int> steps[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+        { QKeySequence(Qt::CTRL | Qt::Key_Tab), 1 },
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1 },
     };
     for (const auto &[keys, step] : steps) {
         auto *shortcut = new QShortcut(keys, this);

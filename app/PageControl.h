@@ -16,7 +16,7 @@ class TSlantedTabBar final : public QTabBar
     Q_OBJECT
 
 public:
-    static constexpr QSize TabSize{130, 35};
+    static constexpr QSize TabSize{ 130, 35 };
 
     explicit TSlantedTabBar(QWidget *parent = nullptr);
     Q_DISABLE_COPY_MOVE(TSlantedTabBar)

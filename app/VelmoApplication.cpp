@@ -1,6 +1,6 @@
 #include "VelmoApplication.h"
 
-#include "ErrorText.h"
+#include "ExceptionText.h"
 #include "Fonts.h"
 #include "MyUtil.h"
 

@@ -4,6 +4,7 @@
 #include "ConfigSchema.h"
 #include "DesignFont.h"
 #include "Pictures.h"
+#include "WindowCentring.h"
 #include "uFormPrincipalImages.h"
 
 #include <QComboBox>
@@ -32,7 +33,7 @@ TFormPrincipal::TFormPrincipal(const QString &configFolder, std::function<QDate(
     buildActions();
     buildBottomBar();
     connectHandlers();
-    centreOnScreen();
+    ::centreOnScreen(this);
 
     FormPrincipal = this;
     FormCreate();

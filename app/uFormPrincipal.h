@@ -35,7 +35,7 @@ public:
     // configFolder: where ConfigGeral.ini and Config.ini live; today: the
     // date the access password is derived from.
     explicit TFormPrincipal(const QString &configFolder = QCoreApplication::applicationDirPath(),
-                            std::function<QDate()> today = &QDate::currentDate, QWidget *parent = nullptr);
+        std::function<QDate()> today = &QDate::currentDate, QWidget *parent = nullptr);
     ~TFormPrincipal() override;
     Q_DISABLE_COPY_MOVE(TFormPrincipal)
 
@@ -154,13 +154,12 @@ private:
     void buildAreas();
     void buildTitleStrip();
     void buildBottomBar();
-    void centreOnScreen();
     // uFormPrincipalPages.cpp
     void buildPages();
     QList<QWidget *> buildPagePDV();
     QList<QWidget *> buildPageAPI();
     QList<QWidget *> buildPageDataBase();
-    // uFormPrincipalActionList.cpp
+    // uFormPrincipalActions.cpp
     void buildActions();
     void connectHandlers();
 
@@ -169,7 +168,7 @@ private:
     bool m_formShowQueued = false;
 
 protected:
-    // uFormPrincipalAcoes.cpp
+    // uFormPrincipalHandlers.cpp
     void showEvent(QShowEvent *event) override;
 };
 

@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Key
@@ -33,28 +35,28 @@ struct Key
 const std::vector<Key> &configGeral()
 {
     static const std::vector<Key> keys = {
-        {u"DADOS"_qs, u"SERVIDOR"_qs, u"3CA1F40D8E2B71C65A"_qs},
-        {u"DADOS"_qs, u"PORTA"_qs, u"7FF71B0074"_qs},
-        {u"DADOS"_qs, u"API_U"_qs, u"0034A2"_qs},
-        {u"DADOS"_qs, u"API_S"_qs, u"FF144E8E42EC16DF1F0E37DE1FC463"_qs},
-        {u"PDV"_qs, u"IMPMODELO"_qs, u"1"_qs},
-        {u"PDV"_qs, u"TIPOIMP"_qs, u"2"_qs},
-        {u"PDV"_qs, u"IMPPORTA"_qs, u"COM3"_qs},
-        {u"PDV"_qs, u"IMPMARGEM"_qs, u"0,6"_qs},
-        {u"PDV"_qs, u"IMPESPLINHA"_qs, u"25"_qs},
-        {u"PDV"_qs, u"IMPESPCUPOM"_qs, u"5"_qs},
-        {u"PDV"_qs, u"IMPCORTAP"_qs, u"S"_qs},
-        {u"PDV"_qs, u"IMPLOGO"_qs, u"N"_qs},
-        {u"PDV"_qs, u"IMPGENERICA"_qs, u"N"_qs},
-        {u"PDV"_qs, u"ENCABAST"_qs, u"S"_qs},
-        {u"PDV"_qs, u"NAOFISCAL"_qs, u"N"_qs},
-        {u"PDV"_qs, u"AUTOPOSTO"_qs, u"N"_qs},
-        {u"PDV"_qs, u"ATACADO"_qs, u"S"_qs},
-        {u"PDV"_qs, u"ENCTOTBRUTO"_qs, u"N"_qs},
-        {u"CORES"_qs, u"ESTRUTURA"_qs, u"$00FF8000"_qs},
-        {u"CORES"_qs, u"TEXTO"_qs, u"16777215"_qs},
-        {u"CORES"_qs, u"LOGO"_qs, u"C:\\Velmo\\Imagens\\Logotipo Padrão.png"_qs},
-        {u"CORES"_qs, u"LOGOEST"_qs, u"D:\\Lojas\\São João\\logo_loja.bmp"_qs},
+        { u"DADOS"_s, u"SERVIDOR"_s, u"3CA1F40D8E2B71C65A"_s },
+        { u"DADOS"_s, u"PORTA"_s, u"7FF71B0074"_s },
+        { u"DADOS"_s, u"API_U"_s, u"0034A2"_s },
+        { u"DADOS"_s, u"API_S"_s, u"FF144E8E42EC16DF1F0E37DE1FC463"_s },
+        { u"PDV"_s, u"IMPMODELO"_s, u"1"_s },
+        { u"PDV"_s, u"TIPOIMP"_s, u"2"_s },
+        { u"PDV"_s, u"IMPPORTA"_s, u"COM3"_s },
+        { u"PDV"_s, u"IMPMARGEM"_s, u"0,6"_s },
+        { u"PDV"_s, u"IMPESPLINHA"_s, u"25"_s },
+        { u"PDV"_s, u"IMPESPCUPOM"_s, u"5"_s },
+        { u"PDV"_s, u"IMPCORTAP"_s, u"S"_s },
+        { u"PDV"_s, u"IMPLOGO"_s, u"N"_s },
+        { u"PDV"_s, u"IMPGENERICA"_s, u"N"_s },
+        { u"PDV"_s, u"ENCABAST"_s, u"S"_s },
+        { u"PDV"_s, u"NAOFISCAL"_s, u"N"_s },
+        { u"PDV"_s, u"AUTOPOSTO"_s, u"N"_s },
+        { u"PDV"_s, u"ATACADO"_s, u"S"_s },
+        { u"PDV"_s, u"ENCTOTBRUTO"_s, u"N"_s },
+        { u"CORES"_s, u"ESTRUTURA"_s, u"$00FF8000"_s },
+        { u"CORES"_s, u"TEXTO"_s, u"16777215"_s },
+        { u"CORES"_s, u"LOGO"_s, u"C:\\Velmo\\Imagens\\Logotipo Padrão.png"_s },
+        { u"CORES"_s, u"LOGOEST"_s, u"D:\\Lojas\\São João\\logo_loja.bmp"_s },
     };
     return keys;
 }
@@ -82,7 +84,7 @@ QByteArray startFile(int lines, Layout layout)
 {
     QByteArray headers[3];
     QByteArray keys[3];
-    const char *names[3] = {"DADOS", "PDV", "CORES"};
+    const char *names[3] = { "DADOS", "PDV", "CORES" };
     for (int s = 0; s < 3; ++s) {
         headers[s] = QByteArray("[") + names[s] + "]\r\n";
         for (const Key &k : configGeral())
@@ -110,7 +112,7 @@ QTemporaryDir &workDir()
 
 QString filePath(const char *kind, int lines, Layout layout)
 {
-    return workDir().filePath(QStringLiteral("%1_%2_%3.ini").arg(QLatin1String(kind)).arg(lines).arg(int(layout)));
+    return workDir().filePath(u"%1_%2_%3.ini"_s.arg(QLatin1String(kind)).arg(lines).arg(int(layout)));
 }
 
 void writePlain(const QString &path, const QByteArray &bytes)
@@ -189,11 +191,11 @@ void BM_LoadBaseline(benchmark::State &state)
 
 void sizes(benchmark::internal::Benchmark *b)
 {
-    for (int layout : {Spread, InPdv})
-        for (int lines : {1000, 10000, 100000})
-            b->Args({lines, layout});
+    for (int layout : { Spread, InPdv })
+        for (int lines : { 1000, 10000, 100000 })
+            b->Args({ lines, layout });
     // Medians of five runs: the machine's disk and other load make single runs noisy.
-    b->ArgNames({"lines", "layout"})->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(0.2);
+    b->ArgNames({ "lines", "layout" })->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(0.2);
     b->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
@@ -210,15 +212,14 @@ public:
     {
         for (const Run &run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                times[QString::fromStdString(run.run_name.function_name + '/' + run.run_name.args)] =
-                    run.GetAdjustedRealTime();
+                times[QString::fromStdString(run.run_name.function_name + '/' + run.run_name.args)]
+                    = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 
     double time(const char *name, int lines, int layout) const
     {
-        return times.value(QStringLiteral("%1/lines:%2/layout:%3").arg(QLatin1String(name)).arg(lines).arg(layout),
-                           -1);
+        return times.value(u"%1/lines:%2/layout:%3"_s.arg(QLatin1String(name)).arg(lines).arg(layout), -1);
     }
 
     QMap<QString, double> times;
@@ -238,17 +239,17 @@ int main(int argc, char **argv)
     std::printf("\nRatios of the medians (goals for the spread layout: save <= 2x, load <= 2x the baseline;"
                 " 100k/10k <= 12x)\n");
     bool met = true;
-    for (int layout : {Spread, InPdv}) {
+    for (int layout : { Spread, InPdv }) {
         std::printf("layout %s:\n", layout == Spread ? "spread" : "in PDV");
-        for (int lines : {1000, 10000, 100000}) {
+        for (int lines : { 1000, 10000, 100000 }) {
             const double save = reporter.time("BM_Save", lines, layout);
             const double saveBase = reporter.time("BM_SaveBaseline", lines, layout);
             const double load = reporter.time("BM_Load", lines, layout);
             const double loadBase = reporter.time("BM_LoadBaseline", lines, layout);
             if (save < 0 || saveBase < 0 || load < 0 || loadBase < 0)
                 continue;
-            std::printf("  %6d lines: save/baseline %.2fx  load/baseline %.2fx\n", lines, save / saveBase,
-                        load / loadBase);
+            std::printf(
+                "  %6d lines: save/baseline %.2fx  load/baseline %.2fx\n", lines, save / saveBase, load / loadBase);
             if (layout == Spread)
                 met = met && save / saveBase <= 2 && load / loadBase <= 2;
         }
@@ -261,7 +262,7 @@ int main(int argc, char **argv)
         const double load = growth("BM_Load");
         if (save > 0 && load > 0) {
             std::printf("  growth 100k/10k: save %.2fx  load %.2fx  (baselines: write %.2fx  readAll %.2fx)\n", save,
-                        load, growth("BM_SaveBaseline"), growth("BM_LoadBaseline"));
+                load, growth("BM_SaveBaseline"), growth("BM_LoadBaseline"));
             if (layout == Spread)
                 met = met && save <= 12 && load <= 12;
         }

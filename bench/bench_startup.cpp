@@ -21,6 +21,8 @@
 #include <optional>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int Runs = 10;
@@ -43,14 +45,14 @@ long long monotonicNs()
 
 std::optional<Sample> runOnce(const QString &program, const QString &workDir)
 {
-    const QString out = workDir + QStringLiteral("/probe.txt");
+    const QString out = workDir + u"/probe.txt"_s;
     QFile::remove(out);
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the real X11 platform, not offscreen
-    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELMO_PROBE));
-    env.insert(QStringLiteral("VELMO_PROBE_OUT"), out);
+    env.remove(u"QT_QPA_PLATFORM"_s); // the real X11 platform, not offscreen
+    env.remove(u"QT_SCALE_FACTOR"_s);
+    env.insert(u"LD_PRELOAD"_s, QStringLiteral(VELMO_PROBE));
+    env.insert(u"VELMO_PROBE_OUT"_s, out);
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(workDir);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -70,8 +72,8 @@ std::optional<Sample> runOnce(const QString &program, const QString &workDir)
     const QList<QByteArray> fields = file.readAll().trimmed().split(' ');
     if (fields.size() != 3)
         return std::nullopt;
-    return Sample{double(fields.at(0).toLongLong() - start) / 1e6, double(fields.at(2).toLongLong()) / 1e6,
-                  fields.at(1).toDouble() / 1024.0};
+    return Sample{ double(fields.at(0).toLongLong() - start) / 1e6, double(fields.at(2).toLongLong()) / 1e6,
+        fields.at(1).toDouble() / 1024.0 };
 }
 
 double median(std::vector<double> values)
@@ -96,9 +98,8 @@ Summary summarise(const std::vector<Sample> &samples)
         cpu.push_back(s.cpuMs);
         mem.push_back(s.peakMiB);
     }
-    return {median(ms),  std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size()),
-            *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()),
-            median(cpu), median(mem)};
+    return { median(ms), std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size()),
+        *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()), median(cpu), median(mem) };
 }
 
 } // namespace
@@ -114,7 +115,7 @@ int main(int argc, char *argv[])
     if (!workDir.isValid())
         return 2;
 
-    const QString programs[2] = {QStringLiteral(VELMO_BASELINE), QStringLiteral(VELMO_APP)};
+    const QString programs[2] = { QStringLiteral(VELMO_BASELINE), QStringLiteral(VELMO_APP) };
     std::vector<Sample> samples[2];
     for (int run = -1; run < Runs; ++run) {
         for (int p = 0; p < 2; ++p) {
@@ -129,17 +130,17 @@ int main(int argc, char *argv[])
     const Summary base = summarise(samples[0]);
     const Summary velmo = summarise(samples[1]);
     std::printf("Start-up to first paint, %d runs each (after one warm-up run)\n", Runs);
-    std::printf("%-20s %10s %10s %10s %10s %12s %10s\n", "", "median ms", "mean ms", "min ms", "max ms",
-                "CPU ms (med)", "peak MiB");
-    for (const auto &[name, s] : {std::pair{"baseline (empty)", base}, std::pair{"VelmoConfigurador", velmo}})
-        std::printf("%-20s %10.1f %10.1f %10.1f %10.1f %12.1f %10.1f\n", name, s.medianMs, s.meanMs, s.minMs,
-                    s.maxMs, s.cpuMs, s.peakMiB);
+    std::printf("%-20s %10s %10s %10s %10s %12s %10s\n", "", "median ms", "mean ms", "min ms", "max ms", "CPU ms (med)",
+        "peak MiB");
+    for (const auto &[name, s] : { std::pair{ "baseline (empty)", base }, std::pair{ "VelmoConfigurador", velmo } })
+        std::printf("%-20s %10.1f %10.1f %10.1f %10.1f %12.1f %10.1f\n", name, s.medianMs, s.meanMs, s.minMs, s.maxMs,
+            s.cpuMs, s.peakMiB);
     const double ratio = velmo.medianMs / base.medianMs;
     const double extra = velmo.peakMiB - base.peakMiB;
     std::printf("time ratio (medians): %.2f (goal <= %.1f: %s)\n", ratio, TimeRatioGoal,
-                ratio <= TimeRatioGoal ? "met" : "MISSED");
+        ratio <= TimeRatioGoal ? "met" : "MISSED");
     std::printf("CPU time ratio (medians): %.2f\n", velmo.cpuMs / base.cpuMs);
     std::printf("peak memory over baseline: %+.1f MiB (goal <= %.0f MiB: %s)\n", extra, MemoryGoalMiB,
-                extra <= MemoryGoalMiB ? "met" : "MISSED");
+        extra <= MemoryGoalMiB ? "met" : "MISSED");
     return 0;
 }

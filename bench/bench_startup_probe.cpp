@@ -52,8 +52,7 @@ long peakResidentKiB()
 
 // Qt's X11 plugin is opened with its libraries in a scope of their own, which
 // RTLD_NEXT does not search; then the library is asked directly.
-template <typename F>
-F real(const char *name, const char *library)
+template <typename F> F real(const char *name, const char *library)
 {
     if (void *symbol = dlsym(RTLD_NEXT, name))
         return reinterpret_cast<F>(symbol);
@@ -96,47 +95,44 @@ void noteFirstPaint(xcb_connection_t *c, int width, int height)
 
 extern "C" {
 
-#define VELMO_PROBE_SHM_PUT(name)                                                                              \
-    xcb_void_cookie_t name(xcb_connection_t *c, uint32_t drawable, uint32_t gc, uint16_t total_width,           \
-                           uint16_t total_height, uint16_t src_x, uint16_t src_y, uint16_t src_width,           \
-                           uint16_t src_height, int16_t dst_x, int16_t dst_y, uint8_t depth, uint8_t format,    \
-                           uint8_t send_event, uint32_t shmseg, uint32_t offset)                                \
-    {                                                                                                          \
-        using F = xcb_void_cookie_t (*)(xcb_connection_t *, uint32_t, uint32_t, uint16_t, uint16_t, uint16_t,  \
-                                        uint16_t, uint16_t, uint16_t, int16_t, int16_t, uint8_t, uint8_t,       \
-                                        uint8_t, uint32_t, uint32_t);                                          \
-        static const F next = real<F>(#name, "libxcb-shm.so.0");                                                 \
-        const xcb_void_cookie_t cookie = next(c, drawable, gc, total_width, total_height, src_x, src_y,       \
-                                              src_width, src_height, dst_x, dst_y, depth, format, send_event,  \
-                                              shmseg, offset);                                                 \
-        noteFirstPaint(c, src_width, src_height);                                                              \
-        return cookie;                                                                                         \
+#define VELMO_PROBE_SHM_PUT(name)                                                                                      \
+    xcb_void_cookie_t name(xcb_connection_t *c, uint32_t drawable, uint32_t gc, uint16_t total_width,                  \
+        uint16_t total_height, uint16_t src_x, uint16_t src_y, uint16_t src_width, uint16_t src_height, int16_t dst_x, \
+        int16_t dst_y, uint8_t depth, uint8_t format, uint8_t send_event, uint32_t shmseg, uint32_t offset)            \
+    {                                                                                                                  \
+        using F = xcb_void_cookie_t (*)(xcb_connection_t *, uint32_t, uint32_t, uint16_t, uint16_t, uint16_t,          \
+            uint16_t, uint16_t, uint16_t, int16_t, int16_t, uint8_t, uint8_t, uint8_t, uint32_t, uint32_t);            \
+        static const F next = real<F>(#name, "libxcb-shm.so.0");                                                       \
+        const xcb_void_cookie_t cookie = next(c, drawable, gc, total_width, total_height, src_x, src_y, src_width,     \
+            src_height, dst_x, dst_y, depth, format, send_event, shmseg, offset);                                      \
+        noteFirstPaint(c, src_width, src_height);                                                                      \
+        return cookie;                                                                                                 \
     }
 
-#define VELMO_PROBE_PUT(name)                                                                                  \
-    xcb_void_cookie_t name(xcb_connection_t *c, uint8_t format, uint32_t drawable, uint32_t gc, uint16_t width, \
-                           uint16_t height, int16_t dst_x, int16_t dst_y, uint8_t left_pad, uint8_t depth,      \
-                           uint32_t data_len, const uint8_t *data)                                              \
-    {                                                                                                          \
-        using F = xcb_void_cookie_t (*)(xcb_connection_t *, uint8_t, uint32_t, uint32_t, uint16_t, uint16_t,   \
-                                        int16_t, int16_t, uint8_t, uint8_t, uint32_t, const uint8_t *);         \
-        static const F next = real<F>(#name, "libxcb.so.1");                                                                  \
-        const xcb_void_cookie_t cookie =                                                                       \
-            next(c, format, drawable, gc, width, height, dst_x, dst_y, left_pad, depth, data_len, data);       \
-        noteFirstPaint(c, width, height);                                                                      \
-        return cookie;                                                                                         \
+#define VELMO_PROBE_PUT(name)                                                                                          \
+    xcb_void_cookie_t name(xcb_connection_t *c, uint8_t format, uint32_t drawable, uint32_t gc, uint16_t width,        \
+        uint16_t height, int16_t dst_x, int16_t dst_y, uint8_t left_pad, uint8_t depth, uint32_t data_len,             \
+        const uint8_t *data)                                                                                           \
+    {                                                                                                                  \
+        using F = xcb_void_cookie_t (*)(xcb_connection_t *, uint8_t, uint32_t, uint32_t, uint16_t, uint16_t, int16_t,  \
+            int16_t, uint8_t, uint8_t, uint32_t, const uint8_t *);                                                     \
+        static const F next = real<F>(#name, "libxcb.so.1");                                                           \
+        const xcb_void_cookie_t cookie                                                                                 \
+            = next(c, format, drawable, gc, width, height, dst_x, dst_y, left_pad, depth, data_len, data);             \
+        noteFirstPaint(c, width, height);                                                                              \
+        return cookie;                                                                                                 \
     }
 
-#define VELMO_PROBE_COPY(name)                                                                                 \
-    xcb_void_cookie_t name(xcb_connection_t *c, uint32_t src, uint32_t dst, uint32_t gc, int16_t src_x,         \
-                           int16_t src_y, int16_t dst_x, int16_t dst_y, uint16_t width, uint16_t height)        \
-    {                                                                                                          \
-        using F = xcb_void_cookie_t (*)(xcb_connection_t *, uint32_t, uint32_t, uint32_t, int16_t, int16_t,    \
-                                        int16_t, int16_t, uint16_t, uint16_t);                                 \
-        static const F next = real<F>(#name, "libxcb.so.1");                                                                  \
-        const xcb_void_cookie_t cookie = next(c, src, dst, gc, src_x, src_y, dst_x, dst_y, width, height);    \
-        noteFirstPaint(c, width, height);                                                                      \
-        return cookie;                                                                                         \
+#define VELMO_PROBE_COPY(name)                                                                                         \
+    xcb_void_cookie_t name(xcb_connection_t *c, uint32_t src, uint32_t dst, uint32_t gc, int16_t src_x, int16_t src_y, \
+        int16_t dst_x, int16_t dst_y, uint16_t width, uint16_t height)                                                 \
+    {                                                                                                                  \
+        using F = xcb_void_cookie_t (*)(                                                                               \
+            xcb_connection_t *, uint32_t, uint32_t, uint32_t, int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t); \
+        static const F next = real<F>(#name, "libxcb.so.1");                                                           \
+        const xcb_void_cookie_t cookie = next(c, src, dst, gc, src_x, src_y, dst_x, dst_y, width, height);             \
+        noteFirstPaint(c, width, height);                                                                              \
+        return cookie;                                                                                                 \
     }
 
 VELMO_PROBE_SHM_PUT(xcb_shm_put_image)

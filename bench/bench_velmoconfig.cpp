@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QTemporaryDir &workDir()
@@ -35,21 +37,33 @@ QByteArray desiredState(int variant)
 {
     const QString v = QString::number(variant);
     QJsonObject object{
-        { u"api_servidor"_qs, u"api-"_qs + v + u".velmo.local"_qs }, { u"api_porta"_qs, u"808"_qs + v },
-        { u"api_usuario"_qs, u"caixa"_qs + v }, { u"api_senha"_qs, u"segredo-da-api-"_qs + v },
-        { u"impressora_modelo"_qs, variant ? u"ppEscPosEpson"_qs : u"ppEscSunmi"_qs },
-        { u"impressao_nfce"_qs, variant ? u"REDUZIDA"_qs : u"ESCPOS"_qs }, { u"impressora_porta"_qs, u"COM"_qs + v },
-        { u"margem_e"_qs, u"0,"_qs + v }, { u"espaco_l"_qs, u"2"_qs + v }, { u"espaco_c"_qs, u"5"_qs + v },
-        { u"cortar_papel"_qs, variant ? u"S"_qs : u"N"_qs }, { u"imp_logo"_qs, variant ? u"N"_qs : u"S"_qs },
-        { u"generica"_qs, variant ? u"S"_qs : u"N"_qs }, { u"enc_por_abastecimento"_qs, variant ? u"N"_qs : u"S"_qs },
-        { u"pdv_nao_fiscal"_qs, variant ? u"S"_qs : u"N"_qs }, { u"limpar_abastec_automatico"_qs, u"N"_qs },
-        { u"atacado"_qs, variant ? u"S"_qs : u"N"_qs }, { u"enc_tot_bruto"_qs, u"S"_qs },
-        { u"cor_estruturas"_qs, u"$00FF800"_qs + v }, { u"cor_txt_estruturas"_qs, u"1677721"_qs + v },
-        { u"logo_softwarehouse"_qs, u"C:\\Velmo\\Imagens\\Logotipo Padrão "_qs + v + u".png"_qs },
-        { u"logo_estabelecimento"_qs, u"D:\\Lojas\\São João\\logo_loja"_qs + v + u".bmp"_qs },
-        { u"banco_servidor"_qs, u"10.0.0."_qs + v + u"\\SQLEXPRESS"_qs }, { u"banco_nome"_qs, u"VELMO_"_qs + v },
-        { u"banco_porta"_qs, u"143"_qs + v }, { u"banco_usuario"_qs, u"gerente"_qs + v },
-        { u"banco_senha"_qs, u"segredo-do-banco-"_qs + v },
+        { u"api_servidor"_s, u"api-"_s + v + u".velmo.local"_s },
+        { u"api_porta"_s, u"808"_s + v },
+        { u"api_usuario"_s, u"caixa"_s + v },
+        { u"api_senha"_s, u"segredo-da-api-"_s + v },
+        { u"impressora_modelo"_s, variant ? u"ppEscPosEpson"_s : u"ppEscSunmi"_s },
+        { u"impressao_nfce"_s, variant ? u"REDUZIDA"_s : u"ESCPOS"_s },
+        { u"impressora_porta"_s, u"COM"_s + v },
+        { u"margem_e"_s, u"0,"_s + v },
+        { u"espaco_l"_s, u"2"_s + v },
+        { u"espaco_c"_s, u"5"_s + v },
+        { u"cortar_papel"_s, variant ? u"S"_s : u"N"_s },
+        { u"imp_logo"_s, variant ? u"N"_s : u"S"_s },
+        { u"generica"_s, variant ? u"S"_s : u"N"_s },
+        { u"enc_por_abastecimento"_s, variant ? u"N"_s : u"S"_s },
+        { u"pdv_nao_fiscal"_s, variant ? u"S"_s : u"N"_s },
+        { u"limpar_abastec_automatico"_s, u"N"_s },
+        { u"atacado"_s, variant ? u"S"_s : u"N"_s },
+        { u"enc_tot_bruto"_s, u"S"_s },
+        { u"cor_estruturas"_s, u"$00FF800"_s + v },
+        { u"cor_txt_estruturas"_s, u"1677721"_s + v },
+        { u"logo_softwarehouse"_s, u"C:\\Velmo\\Imagens\\Logotipo Padrão "_s + v + u".png"_s },
+        { u"logo_estabelecimento"_s, u"D:\\Lojas\\São João\\logo_loja"_s + v + u".bmp"_s },
+        { u"banco_servidor"_s, u"10.0.0."_s + v + u"\\SQLEXPRESS"_s },
+        { u"banco_nome"_s, u"VELMO_"_s + v },
+        { u"banco_porta"_s, u"143"_s + v },
+        { u"banco_usuario"_s, u"gerente"_s + v },
+        { u"banco_senha"_s, u"segredo-do-banco-"_s + v },
     };
     return QJsonDocument(object).toJson();
 }
@@ -59,7 +73,7 @@ int aplicar(const QString &folder, QByteArray json)
     QBuffer input(&json);
     input.open(QIODevice::ReadOnly);
     VelmoConfig::Context context;
-    context.arguments = QStringList{ u"aplicar"_qs, u"-"_qs, u"--pasta"_qs, folder };
+    context.arguments = QStringList{ u"aplicar"_s, u"-"_s, u"--pasta"_s, folder };
     context.input = &input;
     context.dailyPasswordVariable = DailyPassword::of(QDate::currentDate());
     const VelmoConfig::Result result = VelmoConfig::run(context);
@@ -85,7 +99,7 @@ void writePlain(const QString &path, const QByteArray &bytes)
 
 void BM_Aplicar(benchmark::State &state)
 {
-    const QString folder = workDir().filePath(u"aplicar"_qs);
+    const QString folder = workDir().filePath(u"aplicar"_s);
     QDir().mkpath(folder);
     const QByteArray states[2] = { desiredState(0), desiredState(1) };
     // The folder keeps the last state across the library's repeated runs.
@@ -100,7 +114,7 @@ void BM_Aplicar(benchmark::State &state)
 void BM_PlainWrite(benchmark::State &state)
 {
     // The bytes aplicar leaves for each state, written as they are.
-    const QString source = workDir().filePath(u"fonte"_qs);
+    const QString source = workDir().filePath(u"fonte"_s);
     QDir().mkpath(source);
     QByteArray bytes[2][2];
     for (int variant : { 0, 1 }) {
@@ -108,10 +122,10 @@ void BM_PlainWrite(benchmark::State &state)
         bytes[variant][0] = readPlain(ConfigSchema::filePath(source, u"ConfigGeral.ini"));
         bytes[variant][1] = readPlain(ConfigSchema::filePath(source, u"Config.ini"));
     }
-    const QString folder = workDir().filePath(u"plano"_qs);
+    const QString folder = workDir().filePath(u"plano"_s);
     QDir().mkpath(folder);
-    const QString paths[2] = { ConfigSchema::filePath(folder, u"ConfigGeral.ini"),
-        ConfigSchema::filePath(folder, u"Config.ini") };
+    const QString paths[2]
+        = { ConfigSchema::filePath(folder, u"ConfigGeral.ini"), ConfigSchema::filePath(folder, u"Config.ini") };
     int variant = 0;
     for (auto _ : state) {
         writePlain(paths[0], bytes[variant][0]);
@@ -128,7 +142,8 @@ void settings(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_Aplicar)->Apply(settings);
 BENCHMARK(BM_PlainWrite)->Apply(settings);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public benchmark::ConsoleReporter
+{
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -151,8 +166,8 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double aplicarTime = reporter.times.value(u"BM_Aplicar"_qs, -1);
-    const double plain = reporter.times.value(u"BM_PlainWrite"_qs, -1);
+    const double aplicarTime = reporter.times.value(u"BM_Aplicar"_s, -1);
+    const double plain = reporter.times.value(u"BM_PlainWrite"_s, -1);
     if (aplicarTime < 0 || plain <= 0)
         return 1;
     std::printf("\naplicar / plain atomic write of the same two files (medians): %.2fx (goal <= 2x): %s\n",

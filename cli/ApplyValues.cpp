@@ -5,6 +5,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace ApplyValues {
 
 namespace S = ConfigSchema;
@@ -56,12 +58,11 @@ Outcome apply(const QString &folder, const std::vector<Desired> &desired)
             const S::Setting &setting = *loaded.setting;
             const Desired *wanted = find(desired, &setting);
             try {
-                const QString stored = wanted && differs(loaded, wanted->shown)
-                    ? S::storedValue(setting, wanted->shown)
-                    : kept(loaded);
+                const QString stored
+                    = wanted && differs(loaded, wanted->shown) ? S::storedValue(setting, wanted->shown) : kept(loaded);
                 ini->StageString(setting.section.toString(), setting.key.toString(), stored);
             } catch (const VelmoError &error) {
-                throw Refused{ QStringLiteral("%1 não pode ser gravado: %2").arg(setting.alias, error.text()) };
+                throw Refused{ u"%1 não pode ser gravado: %2"_s.arg(setting.alias, error.text()) };
             }
         }
         staged.push_back(std::move(ini));

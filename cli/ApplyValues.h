@@ -11,12 +11,14 @@
 // writes them, while writing nothing that is already so.
 namespace ApplyValues {
 
-struct Desired {
+struct Desired
+{
     const ConfigSchema::Setting *setting;
     QString shown; // the value as the editor shows it
 };
 
-struct Outcome {
+struct Outcome
+{
     QStringList files; // the files written
     QStringList names; // the aliases of the settings that changed
 };
@@ -32,10 +34,12 @@ struct Outcome {
 // Throws Refused (nothing written) when a value cannot be stored, and
 // WriteFailed when a file cannot be written; `written` then names the files
 // already replaced.
-struct Refused {
+struct Refused
+{
     QString text;
 };
-struct WriteFailed {
+struct WriteFailed
+{
     QString text;
     QStringList written;
 };

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace VelmoConfig {
 
 namespace S = ConfigSchema;
@@ -12,15 +14,15 @@ QString kindDescription(S::Kind kind)
 {
     switch (kind) {
     case S::Kind::Text:
-        return QStringLiteral("texto");
+        return u"texto"_s;
     case S::Kind::Enciphered:
-        return QStringLiteral("texto (guardado cifrado)");
+        return u"texto (guardado cifrado)"_s;
     case S::Kind::Secret:
-        return QStringLiteral("senha: só por NOME=- ou NOME=@ARQUIVO; nunca mostrada");
+        return u"senha: só por NOME=- ou NOME=@ARQUIVO; nunca mostrada"_s;
     case S::Kind::SimNao:
-        return QStringLiteral("S ou N");
+        return u"S ou N"_s;
     case S::Kind::PrinterModel:
-        return QStringLiteral("modelo de impressora (ver abaixo)");
+        return u"modelo de impressora (ver abaixo)"_s;
     case S::Kind::NfceItem: {
         QStringList items;
         for (const QStringView item : S::NfceItems)
@@ -28,60 +30,57 @@ QString kindDescription(S::Kind kind)
         return items.join(u" | ");
     }
     case S::Kind::Colour:
-        return QStringLiteral("cor: $00BBGGRR ou número");
+        return u"cor: $00BBGGRR ou número"_s;
     }
     Q_UNREACHABLE();
 }
 
 QString helpText()
 {
-    QString text = QStringLiteral(
-        "velmo-config: vê e altera ConfigGeral.ini e Config.ini do PDV sem janela,\n"
-        "com as mesmas regras do Configurador do Sistema Velmo.\n"
-        "\n"
-        "Uso: velmo-config [opções] COMANDO [argumentos]\n"
-        "\n"
-        "Comandos:\n"
-        "  mostrar                 todas as configurações (tabela; --json para programas)\n"
-        "  obter NOME              o valor de uma configuração\n"
-        "  definir NOME=VALOR...   altera uma ou mais configurações: tudo é conferido\n"
-        "                          antes de gravar; cada arquivo é gravado de uma vez\n"
-        "  aplicar ARQUIVO.json    leva as configurações do objeto JSON {\"NOME\": \"VALOR\"}\n"
-        "                          ao estado pedido (\"-\": lê o JSON da entrada padrão)\n"
-        "  verificar               confere se cada valor guardado pode ser lido e decifrado\n"
-        "\n"
-        "Opções:\n"
-        "  --pasta PASTA           pasta dos dois arquivos (padrão: a pasta do programa)\n"
-        "  --senha-do-dia SENHA    a senha do dia; em scripts prefira a variável de\n"
-        "                          ambiente %1 (a lista de processos mostra os argumentos)\n"
-        "  --json                  resultado em JSON na saída padrão\n"
-        "  -h, --help              esta ajuda\n"
-        "\n"
-        "Valores vão na forma que a janela mostra: o modelo da impressora pelo nome,\n"
-        "\"Impressão NFCE\" pelo texto do item, caixas de marcar como S ou N, cores\n"
-        "como texto de cor, valores cifrados em texto claro. Senhas (api_senha,\n"
-        "banco_senha) nunca vêm na linha de comando nem aparecem na saída:\n"
-        "  NOME=-                  lê a senha da entrada padrão (uma linha)\n"
-        "  NOME=@ARQUIVO           lê a senha do arquivo\n"
-        "  em aplicar, a senha vem dentro do arquivo JSON.\n"
-        "Se nada muda, nada é gravado (arquivos e datas ficam como estão).\n"
-        "\n"
-        "Códigos de saída:\n"
-        "  0  feito; nada mudou\n"
-        "  2  feito; algum arquivo foi gravado (Ansible: changed_when: rc == 2)\n"
-        "  1  uso ou valor inválido (nome desconhecido, valor recusado, JSON malformado);\n"
-        "     nada foi gravado\n"
-        "  3  senha do dia ausente ou incorreta; nada foi lido nem gravado\n"
-        "  4  a pasta ou um arquivo não pode ser lido ou gravado\n"
-        "  5  há valores guardados que não podem ser lidos (verificar, obter)\n"
-        "\n"
-        "Configurações (NOME curto ou ARQUIVO:SEÇÃO:CHAVE):\n")
-                       .arg(QLatin1String(DailyPasswordVariable));
+    QString text = u"velmo-config: vê e altera ConfigGeral.ini e Config.ini do PDV sem janela,\n"
+                   "com as mesmas regras do Configurador do Sistema Velmo.\n"
+                   "\n"
+                   "Uso: velmo-config [opções] COMANDO [argumentos]\n"
+                   "\n"
+                   "Comandos:\n"
+                   "  mostrar                 todas as configurações (tabela; --json para programas)\n"
+                   "  obter NOME              o valor de uma configuração\n"
+                   "  definir NOME=VALOR...   altera uma ou mais configurações: tudo é conferido\n"
+                   "                          antes de gravar; cada arquivo é gravado de uma vez\n"
+                   "  aplicar ARQUIVO.json    leva as configurações do objeto JSON {\"NOME\": \"VALOR\"}\n"
+                   "                          ao estado pedido (\"-\": lê o JSON da entrada padrão)\n"
+                   "  verificar               confere se cada valor guardado pode ser lido e decifrado\n"
+                   "\n"
+                   "Opções:\n"
+                   "  --pasta PASTA           pasta dos dois arquivos (padrão: a pasta do programa)\n"
+                   "  --senha-do-dia SENHA    a senha do dia; em scripts prefira a variável de\n"
+                   "                          ambiente %1 (a lista de processos mostra os argumentos)\n"
+                   "  --json                  resultado em JSON na saída padrão\n"
+                   "  -h, --help              esta ajuda\n"
+                   "\n"
+                   "Valores vão na forma que a janela mostra: o modelo da impressora pelo nome,\n"
+                   "\"Impressão NFCE\" pelo texto do item, caixas de marcar como S ou N, cores\n"
+                   "como texto de cor, valores cifrados em texto claro. Senhas (api_senha,\n"
+                   "banco_senha) nunca vêm na linha de comando nem aparecem na saída:\n"
+                   "  NOME=-                  lê a senha da entrada padrão (uma linha)\n"
+                   "  NOME=@ARQUIVO           lê a senha do arquivo\n"
+                   "  em aplicar, a senha vem dentro do arquivo JSON.\n"
+                   "Se nada muda, nada é gravado (arquivos e datas ficam como estão).\n"
+                   "\n"
+                   "Códigos de saída:\n"
+                   "  0  feito; nada mudou\n"
+                   "  2  feito; algum arquivo foi gravado (Ansible: changed_when: rc == 2)\n"
+                   "  1  uso ou valor inválido (nome desconhecido, valor recusado, JSON malformado);\n"
+                   "     nada foi gravado\n"
+                   "  3  senha do dia ausente ou incorreta; nada foi lido nem gravado\n"
+                   "  4  a pasta ou um arquivo não pode ser lido ou gravado\n"
+                   "  5  há valores guardados que não podem ser lidos (verificar, obter)\n"
+                   "\n"
+                   "Configurações (NOME curto ou ARQUIVO:SEÇÃO:CHAVE):\n"_s.arg(QLatin1String(DailyPasswordVariable));
     for (const S::File &file : S::Files) {
         for (const S::Setting &setting : file.settings) {
-            const QString full = QStringLiteral("%1:%2:%3").arg(setting.fileName, setting.section, setting.key);
-            text += QStringLiteral("  %1 %2 %3\n")
-                        .arg(setting.alias.toString(), -26)
+            const QString full = u"%1:%2:%3"_s.arg(setting.fileName, setting.section, setting.key);
+            text += u"  %1 %2 %3\n"_s.arg(setting.alias.toString(), -26)
                         .arg(full, -31)
                         .arg(kindDescription(setting.kind));
         }
@@ -89,7 +88,7 @@ QString helpText()
     QStringList models;
     for (const QStringView model : S::PrinterModels)
         models << model.toString();
-    text += QStringLiteral("\nModelos de impressora: %1\n").arg(models.join(u", "));
+    text += u"\nModelos de impressora: %1\n"_s.arg(models.join(u", "));
     return text;
 }
 

@@ -19,6 +19,8 @@
 #include <optional>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace VelmoConfig {
 
 namespace S = ConfigSchema;
@@ -26,13 +28,15 @@ namespace S = ConfigSchema;
 namespace {
 
 // Ends the command with an exit code and a message for standard error.
-struct Failure {
+struct Failure
+{
     int exitCode;
     QString text;
     bool changed = false; // a file was written before the failure
 };
 
-struct Options {
+struct Options
+{
     bool json = false;
     bool help = false;
     std::optional<QString> folder;
@@ -65,14 +69,14 @@ Options parseOptions(const QStringList &arguments)
         const qsizetype equals = arg.indexOf(u'=');
         const QString name = equals < 0 ? arg : arg.left(equals);
         if (name != u"--pasta" && name != u"--senha-do-dia")
-            throw Failure{ Failed, QStringLiteral("Opção desconhecida: \"%1\". Veja velmo-config --help.").arg(name) };
+            throw Failure{ Failed, u"Opção desconhecida: \"%1\". Veja velmo-config --help."_s.arg(name) };
         QString value;
         if (equals >= 0) {
             value = arg.mid(equals + 1);
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            throw Failure{ Failed, QStringLiteral("A opção %1 precisa de um valor.").arg(name) };
+            throw Failure{ Failed, u"A opção %1 precisa de um valor."_s.arg(name) };
         }
         (name == u"--pasta" ? options.folder : options.dailyPassword) = value;
     }
@@ -84,24 +88,24 @@ void checkDailyPassword(const Options &options, const Context &context)
     const QString given = options.dailyPassword.value_or(context.dailyPasswordVariable);
     if (given.trimmed().isEmpty())
         throw Failure{ AccessDenied,
-            QStringLiteral("Favor Preencher a Senha: dê a senha do dia com --senha-do-dia ou na variável %1.")
-                .arg(QLatin1String(DailyPasswordVariable)) };
+            u"Favor Preencher a Senha: dê a senha do dia com --senha-do-dia ou na variável %1."_s.arg(
+                QLatin1String(DailyPasswordVariable)) };
     if (!DailyPassword::matches(given, context.today()))
-        throw Failure{ AccessDenied, QStringLiteral("A Senha Está Incorreta Favor Corrigir ou Contactar o Suporte") };
+        throw Failure{ AccessDenied, u"A Senha Está Incorreta Favor Corrigir ou Contactar o Suporte"_s };
 }
 
 QString checkedFolder(const Options &options, const Context &context)
 {
     const QString folder = options.folder.value_or(context.ownFolder);
     if (!QFileInfo(folder).isDir())
-        throw Failure{ FileError, QStringLiteral("A pasta \"%1\" não existe.").arg(QDir::toNativeSeparators(folder)) };
+        throw Failure{ FileError, u"A pasta \"%1\" não existe."_s.arg(QDir::toNativeSeparators(folder)) };
     // A file that exists but cannot be read would load as empty: say so instead.
     for (const S::File &file : S::Files) {
         const QString path = S::filePath(folder, file.fileName);
         QFile probe(path);
         if (probe.exists() && !probe.open(QIODevice::ReadOnly))
             throw Failure{ FileError,
-                QStringLiteral("Não foi possível ler \"%1\": %2").arg(QDir::toNativeSeparators(path), probe.errorString()) };
+                u"Não foi possível ler \"%1\": %2"_s.arg(QDir::toNativeSeparators(path), probe.errorString()) };
     }
     return folder;
 }
@@ -119,7 +123,7 @@ const S::Setting &settingNamed(const QString &name)
                 return setting;
         }
     }
-    throw Failure{ Failed, QStringLiteral("Nome desconhecido: \"%1\". Veja os nomes com velmo-config --help.").arg(name) };
+    throw Failure{ Failed, u"Nome desconhecido: \"%1\". Veja os nomes com velmo-config --help."_s.arg(name) };
 }
 
 bool isSecret(const S::Setting &setting)
@@ -129,16 +133,14 @@ bool isSecret(const S::Setting &setting)
 
 QString fullName(const S::Setting &setting)
 {
-    return QStringLiteral("%1:%2:%3").arg(setting.fileName, setting.section, setting.key);
+    return u"%1:%2:%3"_s.arg(setting.fileName, setting.section, setting.key);
 }
 
 // Refuses what the editor would not let a user enter; the message never
 // repeats a secret.
 void checkInput(const S::Setting &setting, const QString &shown)
 {
-    const auto refuse = [&](const QString &why) {
-        throw Failure{ Failed, QStringLiteral("%1: %2").arg(setting.alias, why) };
-    };
+    const auto refuse = [&](const QString &why) { throw Failure{ Failed, u"%1: %2"_s.arg(setting.alias, why) }; };
     const auto items = S::itemsOf(setting.kind);
     switch (setting.kind) {
     case S::Kind::PrinterModel:
@@ -147,20 +149,19 @@ void checkInput(const S::Setting &setting, const QString &shown)
             QStringList names;
             for (const QStringView item : items)
                 names << item.toString();
-            refuse(QStringLiteral("%1 desconhecido: \"%2\". Use um destes: %3.")
-                       .arg(setting.kind == S::Kind::PrinterModel ? QStringLiteral("modelo de impressora")
-                                                                  : QStringLiteral("item de Impressão NFCE"),
-                           shown, names.join(u", ")));
+            refuse(u"%1 desconhecido: \"%2\". Use um destes: %3."_s.arg(
+                setting.kind == S::Kind::PrinterModel ? u"modelo de impressora"_s : u"item de Impressão NFCE"_s, shown,
+                names.join(u", ")));
         }
         return;
     case S::Kind::SimNao:
         if (shown != u"S" && shown != u"N")
-            refuse(QStringLiteral("use \"S\" ou \"N\", não \"%1\".").arg(shown));
+            refuse(u"use \"S\" ou \"N\", não \"%1\"."_s.arg(shown));
         return;
     case S::Kind::Colour: {
         int value = 0;
         if (!TryStrToInt(shown, value))
-            refuse(QStringLiteral("cor inválida: '%1' is not a valid integer value").arg(shown));
+            refuse(u"cor inválida: '%1' is not a valid integer value"_s.arg(shown));
         return;
     }
     case S::Kind::Text:
@@ -176,7 +177,7 @@ QString readSecret(const S::Setting &setting, const QString &source, const Conte
     QByteArray bytes;
     if (source == u"-") {
         if (stdinUsed)
-            throw Failure{ Failed, QStringLiteral("Só um valor pode vir da entrada padrão.") };
+            throw Failure{ Failed, u"Só um valor pode vir da entrada padrão."_s };
         stdinUsed = true;
         if (context.input)
             bytes = context.input->readAll();
@@ -184,14 +185,13 @@ QString readSecret(const S::Setting &setting, const QString &source, const Conte
         QFile file(source.mid(1));
         if (!file.open(QIODevice::ReadOnly))
             throw Failure{ Failed,
-                QStringLiteral("%1: não foi possível ler o arquivo \"%2\": %3")
-                    .arg(setting.alias, QDir::toNativeSeparators(file.fileName()), file.errorString()) };
+                u"%1: não foi possível ler o arquivo \"%2\": %3"_s.arg(
+                    setting.alias, QDir::toNativeSeparators(file.fileName()), file.errorString()) };
         bytes = file.readAll();
     } else {
         throw Failure{ Failed,
-            QStringLiteral("%1 é uma senha e não pode vir na linha de comando (a lista de processos mostra os "
-                           "argumentos): use %1=- (entrada padrão) ou %1=@ARQUIVO.")
-                .arg(setting.alias) };
+            u"%1 é uma senha e não pode vir na linha de comando (a lista de processos mostra os "
+            "argumentos): use %1=- (entrada padrão) ou %1=@ARQUIVO."_s.arg(setting.alias) };
     }
     if (bytes.endsWith('\n'))
         bytes.chop(1);
@@ -204,7 +204,7 @@ void addDesired(std::vector<ApplyValues::Desired> &desired, const S::Setting &se
 {
     for (const ApplyValues::Desired &d : desired) {
         if (d.setting == &setting)
-            throw Failure{ Failed, QStringLiteral("%1 foi dado mais de uma vez.").arg(setting.alias) };
+            throw Failure{ Failed, u"%1 foi dado mais de uma vez."_s.arg(setting.alias) };
     }
     checkInput(setting, shown);
     desired.push_back({ &setting, shown });
@@ -213,13 +213,14 @@ void addDesired(std::vector<ApplyValues::Desired> &desired, const S::Setting &se
 std::vector<ApplyValues::Desired> desiredFromArguments(const QStringList &arguments, const Context &context)
 {
     if (arguments.isEmpty())
-        throw Failure{ Failed, QStringLiteral("definir precisa de pelo menos um NOME=VALOR.") };
+        throw Failure{ Failed, u"definir precisa de pelo menos um NOME=VALOR."_s };
     std::vector<ApplyValues::Desired> desired;
     bool stdinUsed = false;
     for (const QString &argument : arguments) {
         const qsizetype equals = argument.indexOf(u'=');
         if (equals <= 0)
-            throw Failure{ Failed, QStringLiteral("Esperado NOME=VALOR, veio \"%1\".").arg(argument.left(equals < 0 ? argument.size() : 0)) };
+            throw Failure{ Failed,
+                u"Esperado NOME=VALOR, veio \"%1\"."_s.arg(argument.left(equals < 0 ? argument.size() : 0)) };
         const S::Setting &setting = settingNamed(argument.left(equals));
         const QString value = argument.mid(equals + 1);
         addDesired(desired, setting, isSecret(setting) ? readSecret(setting, value, context, stdinUsed) : value);
@@ -230,7 +231,7 @@ std::vector<ApplyValues::Desired> desiredFromArguments(const QStringList &argume
 std::vector<ApplyValues::Desired> desiredFromJson(const QStringList &arguments, const Context &context)
 {
     if (arguments.size() != 1)
-        throw Failure{ Failed, QStringLiteral("aplicar precisa de um ARQUIVO.json (ou \"-\" para a entrada padrão).") };
+        throw Failure{ Failed, u"aplicar precisa de um ARQUIVO.json (ou \"-\" para a entrada padrão)."_s };
     QByteArray bytes;
     const QString &source = arguments.front();
     if (source == u"-") {
@@ -240,16 +241,16 @@ std::vector<ApplyValues::Desired> desiredFromJson(const QStringList &arguments, 
         QFile file(source);
         if (!file.open(QIODevice::ReadOnly))
             throw Failure{ Failed,
-                QStringLiteral("Não foi possível ler \"%1\": %2").arg(QDir::toNativeSeparators(source), file.errorString()) };
+                u"Não foi possível ler \"%1\": %2"_s.arg(QDir::toNativeSeparators(source), file.errorString()) };
         bytes = file.readAll();
     }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         throw Failure{ Failed,
-            QStringLiteral("JSON malformado (posição %1): %2").arg(parseError.offset).arg(parseError.errorString()) };
+            u"JSON malformado (posição %1): %2"_s.arg(parseError.offset).arg(parseError.errorString()) };
     if (!document.isObject())
-        throw Failure{ Failed, QStringLiteral("O JSON deve ser um objeto {\"NOME\": \"VALOR\", ...}.") };
+        throw Failure{ Failed, u"O JSON deve ser um objeto {\"NOME\": \"VALOR\", ...}."_s };
     std::vector<ApplyValues::Desired> desired;
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
@@ -259,12 +260,12 @@ std::vector<ApplyValues::Desired> desiredFromJson(const QStringList &arguments, 
         if (value.isString()) {
             shown = value.toString();
         } else if (value.isBool() && setting.kind == S::Kind::SimNao) {
-            shown = value.toBool() ? QStringLiteral("S") : QStringLiteral("N");
+            shown = value.toBool() ? u"S"_s : u"N"_s;
         } else if (value.isDouble() && setting.kind != S::Kind::SimNao && !isSecret(setting)
             && std::abs(value.toDouble()) < 2147483648.0 && value.toDouble() == std::trunc(value.toDouble())) {
             shown = QString::number(qint64(value.toDouble()));
         } else {
-            throw Failure{ Failed, QStringLiteral("%1: o valor deve ser um texto JSON.").arg(setting.alias) };
+            throw Failure{ Failed, u"%1: o valor deve ser um texto JSON."_s.arg(setting.alias) };
         }
         addDesired(desired, setting, shown);
     }
@@ -273,7 +274,8 @@ std::vector<ApplyValues::Desired> desiredFromJson(const QStringList &arguments, 
 
 // ---- output ---------------------------------------------------------------
 
-struct Output {
+struct Output
+{
     bool json;
     QString out;
     QString err;
@@ -283,22 +285,22 @@ QJsonObject settingObject(const S::Loaded &loaded)
 {
     const S::Setting &setting = *loaded.setting;
     QJsonObject object{
-        { QStringLiteral("nome"), setting.alias.toString() },
-        { QStringLiteral("arquivo"), setting.fileName.toString() },
-        { QStringLiteral("secao"), setting.section.toString() },
-        { QStringLiteral("chave"), setting.key.toString() },
+        { u"nome"_s, setting.alias.toString() },
+        { u"arquivo"_s, setting.fileName.toString() },
+        { u"secao"_s, setting.section.toString() },
+        { u"chave"_s, setting.key.toString() },
     };
     if (isSecret(setting)) {
-        object.insert(QStringLiteral("definida"), !loaded.stored.isEmpty());
+        object.insert(u"definida"_s, !loaded.stored.isEmpty());
         if (!loaded.error.isEmpty())
-            object.insert(QStringLiteral("erro"), QStringLiteral("o valor guardado não pode ser decifrado"));
+            object.insert(u"erro"_s, u"o valor guardado não pode ser decifrado"_s);
         return object;
     }
-    object.insert(QStringLiteral("valor"), loaded.shown);
+    object.insert(u"valor"_s, loaded.shown);
     if (!loaded.error.isEmpty())
-        object.insert(QStringLiteral("erro"), loaded.error);
+        object.insert(u"erro"_s, loaded.error);
     if (!loaded.problem.isEmpty())
-        object.insert(QStringLiteral("aviso"), loaded.problem);
+        object.insert(u"aviso"_s, loaded.problem);
     return object;
 }
 
@@ -307,13 +309,13 @@ QString shownForPeople(const S::Loaded &loaded)
 {
     if (isSecret(*loaded.setting)) {
         if (!loaded.error.isEmpty())
-            return QStringLiteral("(ilegível: o valor guardado não pode ser decifrado)");
-        return loaded.stored.isEmpty() ? QStringLiteral("(vazia)") : QStringLiteral("(definida)");
+            return u"(ilegível: o valor guardado não pode ser decifrado)"_s;
+        return loaded.stored.isEmpty() ? u"(vazia)"_s : u"(definida)"_s;
     }
     if (!loaded.error.isEmpty())
-        return QStringLiteral("(ilegível: %1)").arg(loaded.error);
+        return u"(ilegível: %1)"_s.arg(loaded.error);
     if (!loaded.problem.isEmpty())
-        return QStringLiteral("%1  (aviso: %2)").arg(loaded.shown, loaded.problem);
+        return u"%1  (aviso: %2)"_s.arg(loaded.shown, loaded.problem);
     return loaded.shown;
 }
 
@@ -321,7 +323,7 @@ QString shownForPeople(const S::Loaded &loaded)
 QString reasonOf(const S::Loaded &loaded)
 {
     if (isSecret(*loaded.setting) && !loaded.error.isEmpty())
-        return QStringLiteral("o valor guardado não pode ser decifrado");
+        return u"o valor guardado não pode ser decifrado"_s;
     return loaded.error.isEmpty() ? loaded.problem : loaded.error;
 }
 
@@ -338,21 +340,19 @@ std::vector<S::Loaded> loadAll(const QString &folder)
 int mostrar(const QString &folder, const QStringList &arguments, Output &output)
 {
     if (!arguments.isEmpty())
-        throw Failure{ Failed, QStringLiteral("mostrar não recebe argumentos.") };
+        throw Failure{ Failed, u"mostrar não recebe argumentos."_s };
     const std::vector<S::Loaded> all = loadAll(folder);
     if (output.json) {
         QJsonArray settings;
         for (const S::Loaded &loaded : all)
             settings.append(settingObject(loaded));
-        const QJsonObject object{ { QStringLiteral("pasta"), QDir::toNativeSeparators(folder) },
-            { QStringLiteral("configuracoes"), settings } };
+        const QJsonObject object{ { u"pasta"_s, QDir::toNativeSeparators(folder) }, { u"configuracoes"_s, settings } };
         output.out = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
         return Ok;
     }
-    output.out = QStringLiteral("%1 %2 %3\n").arg(QStringLiteral("NOME"), -26).arg(QStringLiteral("ARQUIVO:SEÇÃO:CHAVE"), -31).arg(QStringLiteral("VALOR"));
+    output.out = u"%1 %2 %3\n"_s.arg(u"NOME"_s, -26).arg(u"ARQUIVO:SEÇÃO:CHAVE"_s, -31).arg(u"VALOR"_s);
     for (const S::Loaded &loaded : all)
-        output.out += QStringLiteral("%1 %2 %3\n")
-                          .arg(loaded.setting->alias.toString(), -26)
+        output.out += u"%1 %2 %3\n"_s.arg(loaded.setting->alias.toString(), -26)
                           .arg(fullName(*loaded.setting), -31)
                           .arg(shownForPeople(loaded));
     return Ok;
@@ -361,7 +361,7 @@ int mostrar(const QString &folder, const QStringList &arguments, Output &output)
 int obter(const QString &folder, const QStringList &arguments, Output &output)
 {
     if (arguments.size() != 1)
-        throw Failure{ Failed, QStringLiteral("obter precisa de um NOME.") };
+        throw Failure{ Failed, u"obter precisa de um NOME."_s };
     const S::Setting &setting = settingNamed(arguments.front());
     for (const S::Loaded &loaded : loadAll(folder)) {
         if (loaded.setting != &setting)
@@ -371,7 +371,7 @@ int obter(const QString &folder, const QStringList &arguments, Output &output)
         else if (loaded.error.isEmpty())
             output.out = (isSecret(setting) ? shownForPeople(loaded) : loaded.shown) + u'\n';
         if (!loaded.error.isEmpty()) {
-            output.err = QStringLiteral("%1: %2\n").arg(setting.alias, reasonOf(loaded));
+            output.err = u"%1: %2\n"_s.arg(setting.alias, reasonOf(loaded));
             return Problems;
         }
         return Ok;
@@ -382,7 +382,7 @@ int obter(const QString &folder, const QStringList &arguments, Output &output)
 int verificar(const QString &folder, const QStringList &arguments, Output &output)
 {
     if (!arguments.isEmpty())
-        throw Failure{ Failed, QStringLiteral("verificar não recebe argumentos.") };
+        throw Failure{ Failed, u"verificar não recebe argumentos."_s };
     QJsonArray problems;
     QString text;
     for (const S::Loaded &loaded : loadAll(folder)) {
@@ -390,18 +390,17 @@ int verificar(const QString &folder, const QStringList &arguments, Output &outpu
         if (reason.isEmpty())
             continue;
         const S::Setting &setting = *loaded.setting;
-        problems.append(QJsonObject{ { QStringLiteral("nome"), setting.alias.toString() },
-            { QStringLiteral("arquivo"), setting.fileName.toString() },
-            { QStringLiteral("secao"), setting.section.toString() }, { QStringLiteral("chave"), setting.key.toString() },
-            { QStringLiteral("motivo"), reason } });
-        text += QStringLiteral("%1 [%2] %3 (%4): %5\n").arg(setting.fileName, setting.section, setting.key, setting.alias, reason);
+        problems.append(QJsonObject{ { u"nome"_s, setting.alias.toString() },
+            { u"arquivo"_s, setting.fileName.toString() }, { u"secao"_s, setting.section.toString() },
+            { u"chave"_s, setting.key.toString() }, { u"motivo"_s, reason } });
+        text += u"%1 [%2] %3 (%4): %5\n"_s.arg(setting.fileName, setting.section, setting.key, setting.alias, reason);
     }
     if (output.json) {
         output.out = QString::fromUtf8(
-            QJsonDocument(QJsonObject{ { QStringLiteral("ok"), problems.isEmpty() }, { QStringLiteral("problemas"), problems } })
+            QJsonDocument(QJsonObject{ { u"ok"_s, problems.isEmpty() }, { u"problemas"_s, problems } })
                 .toJson(QJsonDocument::Indented));
     } else {
-        output.out = problems.isEmpty() ? QStringLiteral("Todos os valores guardados podem ser lidos.\n") : text;
+        output.out = problems.isEmpty() ? u"Todos os valores guardados podem ser lidos.\n"_s : text;
     }
     return problems.isEmpty() ? Ok : Problems;
 }
@@ -412,24 +411,23 @@ int change(const QString &folder, const std::vector<ApplyValues::Desired> &desir
     try {
         outcome = ApplyValues::apply(folder, desired);
     } catch (const ApplyValues::Refused &refused) {
-        throw Failure{ Failed, refused.text + QStringLiteral(" Nada foi gravado.") };
+        throw Failure{ Failed, refused.text + u" Nada foi gravado."_s };
     } catch (const ApplyValues::WriteFailed &failed) {
-        const QString written = failed.written.isEmpty()
-            ? QStringLiteral("Nada foi gravado.")
-            : QStringLiteral("Já gravado: %1.").arg(failed.written.join(u", "));
-        throw Failure{ FileError, QStringLiteral("Não foi possível gravar: %1. %2").arg(failed.text, written),
+        const QString written
+            = failed.written.isEmpty() ? u"Nada foi gravado."_s : u"Já gravado: %1."_s.arg(failed.written.join(u", "));
+        throw Failure{ FileError, u"Não foi possível gravar: %1. %2"_s.arg(failed.text, written),
             !failed.written.isEmpty() };
     }
     const bool changed = !outcome.files.isEmpty();
     if (output.json) {
-        output.out = QString::fromUtf8(QJsonDocument(QJsonObject{ { QStringLiteral("alterado"), changed },
-                                                         { QStringLiteral("arquivos"), QJsonArray::fromStringList(outcome.files) },
-                                                         { QStringLiteral("nomes"), QJsonArray::fromStringList(outcome.names) } })
+        output.out = QString::fromUtf8(QJsonDocument(
+            QJsonObject{ { u"alterado"_s, changed }, { u"arquivos"_s, QJsonArray::fromStringList(outcome.files) },
+                { u"nomes"_s, QJsonArray::fromStringList(outcome.names) } })
                                            .toJson(QJsonDocument::Indented));
     } else if (changed) {
-        output.out = QStringLiteral("Gravado: %1 (%2).\n").arg(outcome.files.join(u", "), outcome.names.join(u", "));
+        output.out = u"Gravado: %1 (%2).\n"_s.arg(outcome.files.join(u", "), outcome.names.join(u", "));
     } else {
-        output.out = QStringLiteral("Nada mudou: os arquivos já têm esses valores.\n");
+        output.out = u"Nada mudou: os arquivos já têm esses valores.\n"_s;
     }
     return changed ? Changed : Ok;
 }
@@ -446,10 +444,9 @@ int runCommand(const Options &options, const Context &context, Output &output)
     }
     const QString command = options.operands.front();
     const QStringList arguments = options.operands.mid(1);
-    static const QStringList Commands{ QStringLiteral("mostrar"), QStringLiteral("obter"), QStringLiteral("definir"),
-        QStringLiteral("aplicar"), QStringLiteral("verificar") };
+    static const QStringList Commands{ u"mostrar"_s, u"obter"_s, u"definir"_s, u"aplicar"_s, u"verificar"_s };
     if (!Commands.contains(command))
-        throw Failure{ Failed, QStringLiteral("Comando desconhecido: \"%1\". Comandos: %2.").arg(command, Commands.join(u", ")) };
+        throw Failure{ Failed, u"Comando desconhecido: \"%1\". Comandos: %2."_s.arg(command, Commands.join(u", ")) };
 
     checkDailyPassword(options, context);
     const QString folder = checkedFolder(options, context);
@@ -469,7 +466,7 @@ int runCommand(const Options &options, const Context &context, Output &output)
 
 Result run(const Context &context)
 {
-    Output output{ context.arguments.contains(QStringLiteral("--json")), {}, {} };
+    Output output{ context.arguments.contains(u"--json"_s), {}, {} };
     int exitCode = Ok;
     try {
         try {
@@ -483,10 +480,10 @@ Result run(const Context &context)
         output.err = failure.text + u'\n';
         output.out.clear();
         if (output.json)
-            output.out = QString::fromUtf8(QJsonDocument(QJsonObject{ { QStringLiteral("alterado"), failure.changed },
-                                                             { QStringLiteral("erro"), failure.text },
-                                                             { QStringLiteral("codigo"), failure.exitCode } })
-                                               .toJson(QJsonDocument::Indented));
+            output.out = QString::fromUtf8(QJsonDocument(
+                QJsonObject{ { u"alterado"_s, failure.changed }, { u"erro"_s, failure.text },
+                    { u"codigo"_s,
+                        failure.exitCode } }).toJson(QJsonDocument::Indented));
     }
     return { exitCode, output.out.toUtf8(), output.err.toUtf8() };
 }

@@ -27,7 +27,8 @@ enum ExitCode {
 // The environment variable that may carry the day's password.
 inline constexpr char DailyPasswordVariable[] = "VELMO_SENHA_DO_DIA";
 
-struct Context {
+struct Context
+{
     QStringList arguments; // without the program's name
     QIODevice *input = nullptr; // standard input (secrets, "aplicar -")
     QString dailyPasswordVariable; // the variable's value; null when unset
@@ -35,7 +36,8 @@ struct Context {
     std::function<QDate()> today = &QDate::currentDate;
 };
 
-struct Result {
+struct Result
+{
     int exitCode = Ok;
     QByteArray out; // UTF-8, for standard output
     QByteArray err; // UTF-8, for standard error

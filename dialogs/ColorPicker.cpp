@@ -24,6 +24,15 @@ namespace {
 
 constexpr QSize PickerSize(484, 342);
 
+// Stores a new value of what `widget` shows, and repaints it if it changed.
+template <typename T> void repaintOnChange(QWidget *widget, T &shown, const T &value)
+{
+    if (shown == value)
+        return;
+    shown = value;
+    widget->update();
+}
+
 // Opacity is shown over a checkerboard, as painting programs do, so that a
 // see-through colour does not look like a paler opaque one.
 QBrush checkerBrush()
@@ -132,15 +141,32 @@ protected:
         double hue = std::round(m_hue);
         double saturation = std::round(m_saturation * 100.0);
         switch (event->key()) {
-        case Qt::Key_Left: hue -= step; break;
-        case Qt::Key_Right: hue += step; break;
-        case Qt::Key_Up: saturation += step; break;
-        case Qt::Key_Down: saturation -= step; break;
-        case Qt::Key_PageUp: saturation += 10; break;
-        case Qt::Key_PageDown: saturation -= 10; break;
-        case Qt::Key_Home: hue = 0; break;
-        case Qt::Key_End: hue = 359; break;
-        default: return QWidget::keyPressEvent(event);
+        case Qt::Key_Left:
+            hue -= step;
+            break;
+        case Qt::Key_Right:
+            hue += step;
+            break;
+        case Qt::Key_Up:
+            saturation += step;
+            break;
+        case Qt::Key_Down:
+            saturation -= step;
+            break;
+        case Qt::Key_PageUp:
+            saturation += 10;
+            break;
+        case Qt::Key_PageDown:
+            saturation -= 10;
+            break;
+        case Qt::Key_Home:
+            hue = 0;
+            break;
+        case Qt::Key_End:
+            hue = 359;
+            break;
+        default:
+            return QWidget::keyPressEvent(event);
         }
         Q_EMIT edited(std::clamp(hue, 0.0, 359.0), std::clamp(saturation, 0.0, 100.0) / 100.0);
     }
@@ -166,7 +192,7 @@ private:
     QPointF pointOf(double hue, double saturation) const
     {
         const QRect area = inner();
-        return {area.left() + hue / 360.0 * area.width(), area.top() + (1.0 - saturation) * (area.height() - 1)};
+        return { area.left() + hue / 360.0 * area.width(), area.top() + (1.0 - saturation) * (area.height() - 1) };
     }
 
     void pick(QPointF pos)
@@ -214,13 +240,7 @@ public:
         setFocusPolicy(Qt::StrongFocus);
     }
 
-    void setStops(const QGradientStops &stops)
-    {
-        if (stops == m_stops)
-            return;
-        m_stops = stops;
-        update();
-    }
+    void setStops(const QGradientStops &stops) { repaintOnChange(this, m_stops, stops); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -240,8 +260,8 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(palette().color(hasFocus() ? QPalette::Highlight : QPalette::WindowText));
         const qreal right = width();
-        const QPointF leftArrow[] = {{0.0, y - 5.0}, {ArrowWidth, y + 0.5}, {0.0, y + 6.0}};
-        const QPointF rightArrow[] = {{right, y - 5.0}, {right - ArrowWidth, y + 0.5}, {right, y + 6.0}};
+        const QPointF leftArrow[] = { { 0.0, y - 5.0 }, { ArrowWidth, y + 0.5 }, { 0.0, y + 6.0 } };
+        const QPointF rightArrow[] = { { right, y - 5.0 }, { right - ArrowWidth, y + 0.5 }, { right, y + 6.0 } };
         p.drawPolygon(leftArrow, 3);
         p.drawPolygon(rightArrow, 3);
 
@@ -310,13 +330,7 @@ public:
     {
     }
 
-    void setRgba(QRgb rgba)
-    {
-        if (rgba == m_rgba)
-            return;
-        m_rgba = rgba;
-        update();
-    }
+    void setRgba(QRgb rgba) { repaintOnChange(this, m_rgba, rgba); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -365,14 +379,14 @@ struct CaptionRow
 };
 
 const CaptionRow Captions[] = {
-    {u"gamutLabel", u"Matiz e saturação", u"Matiz da esquerda para a direita, saturação de baixo para cima",
-     {GamutRect.left() + 6, CaptionTop, GamutRect.width() - 12, CaptionHeight}, Qt::AlignLeft},
-    {u"lightnessSliderLabel", u"Lum.", u"Luminosidade",
-     {LightnessColumn.left(), CaptionTop, LightnessColumn.width(), CaptionHeight}, Qt::AlignHCenter},
-    {u"opacitySliderLabel", u"Opac.", u"Opacidade",
-     {OpacityColumn.left(), CaptionTop, OpacityColumn.width(), CaptionHeight}, Qt::AlignHCenter},
-    {u"previewLabel", u"Amostra", u"À esquerda sem opacidade, à direita como fica",
-     {PreviewRect.left(), CaptionTop, PreviewRect.width(), CaptionHeight}, Qt::AlignLeft},
+    { u"gamutLabel", u"Matiz e saturação", u"Matiz da esquerda para a direita, saturação de baixo para cima",
+        { GamutRect.left() + 6, CaptionTop, GamutRect.width() - 12, CaptionHeight }, Qt::AlignLeft },
+    { u"lightnessSliderLabel", u"Lum.", u"Luminosidade",
+        { LightnessColumn.left(), CaptionTop, LightnessColumn.width(), CaptionHeight }, Qt::AlignHCenter },
+    { u"opacitySliderLabel", u"Opac.", u"Opacidade",
+        { OpacityColumn.left(), CaptionTop, OpacityColumn.width(), CaptionHeight }, Qt::AlignHCenter },
+    { u"previewLabel", u"Amostra", u"À esquerda sem opacidade, à direita como fica",
+        { PreviewRect.left(), CaptionTop, PreviewRect.width(), CaptionHeight }, Qt::AlignLeft },
 };
 
 struct EditorRow
@@ -389,22 +403,49 @@ struct EditorRow
 
 // Same order as the Source values Red..Opacity.
 const EditorRow Editors[] = {
-    {u"redSpinBox", u"redLabel", u"Vermelho", u"Vermelho", u"Componente vermelho, de 0 a 255", 255, u"", 90},
-    {u"greenSpinBox", u"greenLabel", u"Verde", u"Verde", u"Componente verde, de 0 a 255", 255, u"", 118},
-    {u"blueSpinBox", u"blueLabel", u"Azul", u"Azul", u"Componente azul, de 0 a 255", 255, u"", 146},
-    {u"hueSpinBox", u"hueLabel", u"Matiz", u"Matiz", u"Matiz em graus, de 0 a 359", 359, u"°", 180},
-    {u"saturationSpinBox", u"saturationLabel", u"Saturação", u"Saturação", u"Saturação em porcentagem", 100,
-     u" %", 208},
-    {u"lightnessSpinBox", u"lightnessLabel", u"Luminosidade", u"Luminosidade", u"Luminosidade em porcentagem", 100,
-     u" %", 236},
-    {u"opacitySpinBox", u"opacityLabel", u"Opacidade", u"Opacidade",
-     u"Opacidade, de 0 (transparente) a 255 (opaca)", 255, u"", 270},
+    { u"redSpinBox", u"redLabel", u"Vermelho", u"Vermelho", u"Componente vermelho, de 0 a 255", 255, u"", 90 },
+    { u"greenSpinBox", u"greenLabel", u"Verde", u"Verde", u"Componente verde, de 0 a 255", 255, u"", 118 },
+    { u"blueSpinBox", u"blueLabel", u"Azul", u"Azul", u"Componente azul, de 0 a 255", 255, u"", 146 },
+    { u"hueSpinBox", u"hueLabel", u"Matiz", u"Matiz", u"Matiz em graus, de 0 a 359", 359, u"°", 180 },
+    { u"saturationSpinBox", u"saturationLabel", u"Saturação", u"Saturação", u"Saturação em porcentagem", 100, u" %",
+        208 },
+    { u"lightnessSpinBox", u"lightnessLabel", u"Luminosidade", u"Luminosidade", u"Luminosidade em porcentagem", 100,
+        u" %", 236 },
+    { u"opacitySpinBox", u"opacityLabel", u"Opacidade", u"Opacidade", u"Opacidade, de 0 (transparente) a 255 (opaca)",
+        255, u"", 270 },
 };
 constexpr int HtmlTop = 298;
 
 QString text(const char16_t *s)
 {
     return QString::fromUtf16(s);
+}
+
+// The lightness and opacity sliders: a column of the picker, a range from 0 and
+// what a screen reader and a tooltip say of them.
+struct SliderRow
+{
+    bool checkered;
+    QString name;
+    QRect column;
+    int maximum;
+    int pageStep;
+    QString accessibleName;
+    QString description;
+    QString toolTip;
+};
+
+TColorSlider *makeSlider(const SliderRow &row, QWidget *parent)
+{
+    auto *slider = new TColorSlider(row.checkered, parent);
+    slider->setObjectName(row.name);
+    slider->setGeometry(row.column.adjusted(5, 0, -5, 0));
+    slider->setRange(0, row.maximum);
+    slider->setPageStep(row.pageStep);
+    slider->setAccessibleName(row.accessibleName);
+    slider->setAccessibleDescription(row.description);
+    slider->setToolTip(row.toolTip);
+    return slider;
 }
 
 } // namespace
@@ -475,34 +516,23 @@ void TColorPicker::buildControls()
     m_gamut->setAccessibleName(u"Área de matiz e saturação"_s);
     m_gamut->setToolTip(text(Captions[0].toolTip));
     captionLabels[0]->setBuddy(m_gamut);
-    connect(m_gamut, &TColorGamut::edited, this, [this](double hue, double saturation) {
-        applyHsl(hue, saturation, m_lightness, Source::Gamut);
-    });
+    connect(m_gamut, &TColorGamut::edited, this,
+        [this](double hue, double saturation) { applyHsl(hue, saturation, m_lightness, Source::Gamut); });
 
-    m_lightnessSlider = new TColorSlider(false, this);
-    m_lightnessSlider->setObjectName(u"lightnessSlider"_s);
-    m_lightnessSlider->setGeometry(LightnessColumn.adjusted(5, 0, -5, 0));
-    m_lightnessSlider->setRange(0, 100);
-    m_lightnessSlider->setPageStep(10);
-    m_lightnessSlider->setAccessibleName(u"Controle de luminosidade"_s);
-    m_lightnessSlider->setAccessibleDescription(u"Luminosidade em porcentagem: 0 é preto, 100 é branco"_s);
-    m_lightnessSlider->setToolTip(u"Luminosidade"_s);
+    m_lightnessSlider
+        = makeSlider({ false, u"lightnessSlider"_s, LightnessColumn, 100, 10, u"Controle de luminosidade"_s,
+                         u"Luminosidade em porcentagem: 0 é preto, 100 é branco"_s, u"Luminosidade"_s },
+            this);
     captionLabels[1]->setBuddy(m_lightnessSlider);
-    connect(m_lightnessSlider, &QAbstractSlider::valueChanged, this, [this](int value) {
-        applyHsl(m_hue, m_saturation, value / 100.0, Source::LightnessSlider);
-    });
+    connect(m_lightnessSlider, &QAbstractSlider::valueChanged, this,
+        [this](int value) { applyHsl(m_hue, m_saturation, value / 100.0, Source::LightnessSlider); });
 
-    m_opacitySlider = new TColorSlider(true, this);
-    m_opacitySlider->setObjectName(u"opacitySlider"_s);
-    m_opacitySlider->setGeometry(OpacityColumn.adjusted(5, 0, -5, 0));
-    m_opacitySlider->setRange(0, 255);
-    m_opacitySlider->setPageStep(16);
-    m_opacitySlider->setAccessibleName(u"Controle de opacidade"_s);
-    m_opacitySlider->setAccessibleDescription(u"Opacidade, de 0 (transparente) a 255 (opaca)"_s);
-    m_opacitySlider->setToolTip(u"Opacidade"_s);
+    m_opacitySlider = makeSlider({ true, u"opacitySlider"_s, OpacityColumn, 255, 16, u"Controle de opacidade"_s,
+                                     u"Opacidade, de 0 (transparente) a 255 (opaca)"_s, u"Opacidade"_s },
+        this);
     captionLabels[2]->setBuddy(m_opacitySlider);
     connect(m_opacitySlider, &QAbstractSlider::valueChanged, this,
-            [this](int value) { applyRgba(withAlpha(m_rgba, value), Source::OpacitySlider); });
+        [this](int value) { applyRgba(withAlpha(m_rgba, value), Source::OpacitySlider); });
 
     m_preview = new TColorPreview(this);
     m_preview->setObjectName(u"previewArea"_s);
@@ -662,17 +692,17 @@ void TColorPicker::refresh(Source source)
     }
 
     m_gamut->setPosition(m_hue, m_saturation);
-    m_gamut->setAccessibleDescription(
-        u"Matiz %1°, saturação %2 %"_s.arg(values[3]).arg(values[4]));
+    m_gamut->setAccessibleDescription(u"Matiz %1°, saturação %2 %"_s.arg(values[3]).arg(values[4]));
 
     const QColor pure = QColor::fromHslF(float(m_hue / 360.0), float(m_saturation), 0.5f);
-    m_lightnessSlider->setStops({{0.0, Qt::black}, {0.5, pure}, {1.0, Qt::white}});
+    m_lightnessSlider->setStops({ { 0.0, Qt::black }, { 0.5, pure }, { 1.0, Qt::white } });
     if (source != Source::LightnessSlider) {
         const QSignalBlocker blocker(m_lightnessSlider);
         m_lightnessSlider->setValue(values[5]);
     }
 
-    m_opacitySlider->setStops({{0.0, QColor::fromRgba(withAlpha(m_rgba, 0))}, {1.0, QColor::fromRgb(withAlpha(m_rgba, 255))}});
+    m_opacitySlider->setStops(
+        { { 0.0, QColor::fromRgba(withAlpha(m_rgba, 0)) }, { 1.0, QColor::fromRgb(withAlpha(m_rgba, 255)) } });
     if (source != Source::OpacitySlider) {
         const QSignalBlocker blocker(m_opacitySlider);
         m_opacitySlider->setValue(current.alpha());

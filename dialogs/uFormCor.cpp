@@ -1,15 +1,16 @@
 #include "uFormCor.h"
 
 #include "ColorPicker.h"
+#include "ColouredButton.h"
 #include "DialogGlobals.h"
 #include "ModalResult.h"
+#include "Panel.h"
 #include "StrToInt.h"
+#include "WindowCentring.h"
 
-#include <QFrame>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -19,20 +20,13 @@ constexpr QSize FormSize(490, 396);
 constexpr QRect ColorSelectRect(3, 3, 484, 342);
 constexpr QRect Panel1Rect(3, 345, 484, 48);
 
-// The coloured button panels of the bottom bar, positions within Panel1.
-struct ButtonPanelRow
+// The coloured buttons of the bottom bar, positions within Panel1.
+struct ButtonRow
 {
-    const char16_t *panelName;
-    const char16_t *buttonName;
-    const char16_t *caption;
-    QRgb colour;
-    QRect geometry;
+    ColouredButtonRow design;
+    TPanel *TFormCor::*panel;
+    QPushButton *TFormCor::*button;
     void (TFormCor::*handler)(QObject *);
-};
-
-const ButtonPanelRow ButtonPanels[] = {
-    {u"pnlBtnSair", u"btnSair", u"Sair", 0xFF0000, {381, 5, 98, 38}, &TFormCor::btnSairClick},
-    {u"pnlBtnConfirma", u"btnConfirma", u"Confirmar", 0x008000, {273, 5, 98, 38}, &TFormCor::btnConfirmaClick},
 };
 
 // "$" and eight upper-case hexadecimal digits, leading zeros kept.
@@ -57,8 +51,7 @@ TFormCor::TFormCor(QWidget *parent)
     vCor = colorTextOfPicker();
     connect(ColorSelect, &TColorPicker::colorChanged, this, [this] { ColorSelectColorChanged(ColorSelect); });
 
-    const QRect area = screen()->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    centreOnScreen(this);
 }
 
 TFormCor::~TFormCor()
@@ -76,50 +69,24 @@ void TFormCor::buildControls()
     ColorSelect->setObjectName(u"ColorSelect"_s);
     ColorSelect->setGeometry(ColorSelectRect);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(u"Panel1"_s);
+    Panel1 = new TPanel(u"Panel1"_s, this);
     Panel1->setGeometry(Panel1Rect);
-    Panel1->setFrameShape(QFrame::NoFrame);
-    Panel1->setAutoFillBackground(true);
-    QPalette barPalette = Panel1->palette();
-    barPalette.setColor(QPalette::Window, barPalette.color(QPalette::Button));
-    Panel1->setPalette(barPalette);
+    Panel1->setColor(Panel1->palette().color(QPalette::Button));
 
-    QFont captionFont(u"Segoe UI"_s);
-    captionFont.setPixelSize(13);
-    captionFont.setBold(true);
-
-    for (const ButtonPanelRow &row : ButtonPanels) {
-        auto *panel = new QFrame(Panel1);
-        panel->setObjectName(QString::fromUtf16(row.panelName));
-        panel->setGeometry(row.geometry);
-        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        panel->setLineWidth(1);
-        panel->setAutoFillBackground(true);
-        QPalette panelPalette = panel->palette();
-        panelPalette.setColor(QPalette::Window, QColor::fromRgb(row.colour));
-        panel->setPalette(panelPalette);
-
-        auto *button = new QPushButton(QString::fromUtf16(row.caption), panel);
-        button->setObjectName(QString::fromUtf16(row.buttonName));
-        button->setGeometry(1, 1, row.geometry.width() - 2, row.geometry.height() - 2);
-        button->setFlat(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setAutoDefault(false);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFont(captionFont);
-        QPalette buttonPalette = button->palette();
-        buttonPalette.setColor(QPalette::ButtonText, Qt::white);
-        button->setPalette(buttonPalette);
-        connect(button, &QPushButton::clicked, this, [this, button, handler = row.handler] { (this->*handler)(button); });
-
-        if (row.handler == &TFormCor::btnSairClick) {
-            pnlBtnSair = panel;
-            btnSair = button;
-        } else {
-            pnlBtnConfirma = panel;
-            btnConfirma = button;
-        }
+    const ButtonRow buttons[] = {
+        { { u"pnlBtnSair"_s, u"btnSair"_s, u"Sair"_s, QColor(0xFF, 0x00, 0x00), { 381, 5, 98, 38 }, u"Segoe UI"_s, 13 },
+            &TFormCor::pnlBtnSair, &TFormCor::btnSair, &TFormCor::btnSairClick },
+        { { u"pnlBtnConfirma"_s, u"btnConfirma"_s, u"Confirmar"_s, QColor(0x00, 0x80, 0x00), { 273, 5, 98, 38 },
+              u"Segoe UI"_s, 13 },
+            &TFormCor::pnlBtnConfirma, &TFormCor::btnConfirma, &TFormCor::btnConfirmaClick },
+    };
+    for (const ButtonRow &row : buttons) {
+        const ColouredButton made = colouredButton(Panel1, row.design);
+        QPushButton *button = made.button;
+        this->*row.panel = made.panel;
+        this->*row.button = button;
+        connect(
+            button, &QPushButton::clicked, this, [this, button, handler = row.handler] { (this->*handler)(button); });
     }
 }
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-class QFrame;
+class TPanel;
 class QPushButton;
 class TColorPicker;
 
@@ -45,9 +45,9 @@ private:
     QString colorTextOfPicker();
 
     TColorPicker *ColorSelect = nullptr;
-    QFrame *Panel1 = nullptr;
-    QFrame *pnlBtnSair = nullptr;
+    TPanel *Panel1 = nullptr;
+    TPanel *pnlBtnSair = nullptr;
     QPushButton *btnSair = nullptr;
-    QFrame *pnlBtnConfirma = nullptr;
+    TPanel *pnlBtnConfirma = nullptr;
     QPushButton *btnConfirma = nullptr;
 };

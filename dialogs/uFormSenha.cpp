@@ -1,108 +1,62 @@
 #include "uFormSenha.h"
 
+#include "ControlSlot.h"
 #include "DailyPassword.h"
+#include "DesignFont.h"
 #include "DialogGlobals.h"
 #include "ModalResult.h"
 #include "MyUtil.h"
+#include "Panel.h"
 #include "Pictures.h"
+#include "WindowCentring.h"
 
 #include <QEvent>
-#include <QGuiApplication>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 #include <algorithm>
 #include <limits>
+#include <variant>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-// A plain panel: an optional solid fill (none lets the parent show through)
-// and an optional 1-pixel raised edge.
-class SolidPanel final : public QWidget {
-public:
-    SolidPanel(QWidget *parent, QRgb colour, bool raisedEdge)
-        : QWidget(parent)
-        , m_colour(colour)
-        , m_raisedEdge(raisedEdge)
-    {
-    }
+enum class Kind { Panel, RaisedPanel, Label, Picture, SpeedButton, Edit };
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (m_colour == 0)
-            return;
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor::fromRgb(m_colour));
-        if (!m_raisedEdge)
-            return;
-        const int right = width() - 1;
-        const int bottom = height() - 1;
-        painter.setPen(QColor(0xFF, 0xFF, 0xFF));
-        painter.drawLine(0, 0, right, 0);
-        painter.drawLine(0, 0, 0, bottom);
-        painter.setPen(QColor(0xA0, 0xA0, 0xA0));
-        painter.drawLine(0, bottom, right, bottom);
-        painter.drawLine(right, 0, right, bottom);
-    }
+// The member that receives the built control; its type has to match the kind.
+using Slot = std::variant<QWidget **, QLabel **, QPushButton **, QLineEdit **>;
 
-private:
-    QRgb m_colour;
-    bool m_raisedEdge;
-};
-
-enum class Kind { Panel, Label, Picture, SpeedButton, Edit };
-
-struct ControlRow {
+// One row per control of the design, parents before their children.
+struct ControlRow
+{
+    Slot slot;
+    QString name;
     Kind kind;
-    const char *name;
-    const char *parent; // nullptr: the dialog itself
+    QWidget **parent; // nullptr: the dialog itself
     QRect geometry;
-    QRgb colour; // panels: the fill, 0 for none; buttons: the caption colour
-    bool raisedEdge;
-    const char *caption; // UTF-8; for a picture, its name
-    const char *face; // nullptr: the dialog's font
-    int pixelSize;
-    bool bold;
-};
-
-constexpr QRgb Black = 0xFF000000;
-constexpr QRgb White = 0xFFFFFFFF;
-
-// Font sizes are pixels at 96 dpi: 8 pt = 11 px, 10 pt = 13 px, 12 pt = 16 px.
-const ControlRow Controls[] = {
-    { Kind::Panel, "Panel3", nullptr, { 0, 0, 384, 180 }, Black, false, nullptr, nullptr, 0, false },
-    { Kind::Panel, "Panel4", "Panel3", { 3, 3, 150, 174 }, 0xFFF6F6F6, false, nullptr, nullptr, 0, false },
-    { Kind::Label, "Label3", "Panel4", { 3, 10, 144, 19 }, 0, false, "Segurança", "Tahoma", 16, false },
-    { Kind::Picture, "Image1", "Panel4", { 20, 42, 110, 112 }, 0, false, "cadeado", nullptr, 0, false },
-    { Kind::Panel, "Panel1", "Panel3", { 153, 3, 228, 174 }, 0xFFFBFBFB, false, nullptr, nullptr, 0, false },
-    { Kind::Panel, "Panel5", "Panel1", { 0, 0, 228, 25 }, 0, false, nullptr, nullptr, 0, false },
-    { Kind::SpeedButton, "btnFechar", "Panel5", { 200, 3, 23, 19 }, Black, false, "X", "MS Sans Serif", 13, true },
-    { Kind::Label, "Label1", "Panel1", { 3, 35, 222, 19 }, 0, false, "Digite a Senha", "Tahoma", 16, true },
-    { Kind::Edit, "EditSenha", "Panel1", { 25, 67, 178, 27 }, 0, false, nullptr, "Tahoma", 16, false },
-    { Kind::Panel, "Panel2", "Panel1", { 3, 102, 222, 38 }, 0, false, nullptr, nullptr, 0, false },
-    { Kind::Panel, "PanelBtnOk", "Panel2", { 40, 3, 142, 32 }, 0xFF37B434, true, nullptr, nullptr, 0, false },
-    { Kind::SpeedButton, "btnOk", "PanelBtnOk", { 1, 1, 140, 30 }, White, false, "OK", "Tahoma", 13, true },
-    { Kind::Label, "Label2", "Panel1", { 3, 148, 222, 16 }, 0, false, "Dica: YRJU", "Tahoma", 13, false },
+    QColor colour = {}; // panels: the fill, none to show the parent; buttons: the caption colour
+    QString caption = {}; // for a picture, its name
+    QString face = {}; // empty: the dialog's font
+    int pixelSize = 0;
+    bool bold = false;
 };
 
 QWidget *createControl(const ControlRow &row, QWidget *parent)
 {
-    const QString caption = row.caption ? QString::fromUtf8(row.caption) : QString();
     QWidget *control = nullptr;
     switch (row.kind) {
     case Kind::Panel:
-        control = new SolidPanel(parent, row.colour, row.raisedEdge);
+    case Kind::RaisedPanel:
+        control = new TPanel(
+            row.name, parent, row.colour, row.kind == Kind::RaisedPanel ? TPanel::Edge::Raised : TPanel::Edge::None);
         break;
     case Kind::Label: {
-        auto *label = new QLabel(caption, parent);
+        auto *label = new QLabel(row.caption, parent);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         control = label;
         break;
@@ -110,42 +64,37 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
     case Kind::Picture: {
         auto *picture = new QLabel(parent);
         picture->setAlignment(Qt::AlignCenter);
-        picture->setPixmap(renderPicture(caption, QSize(100, 100), picture->devicePixelRatio()));
+        picture->setPixmap(renderPicture(row.caption, QSize(100, 100), picture->devicePixelRatio()));
         control = picture;
         break;
     }
     case Kind::SpeedButton: {
-        auto *button = new QPushButton(caption, parent);
+        auto *button = new QPushButton(row.caption, parent);
         // A speed button never takes the focus and is never a default button:
         // Enter reaches it only through the password field's handler.
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoDefault(false);
         button->setDefault(false);
         button->setFlat(true);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }"
-                                             "QPushButton:pressed { background: rgba(0, 0, 0, 40); }")
-                                  .arg(QColor::fromRgb(row.colour).name()));
+        button->setStyleSheet(u"QPushButton { border: none; background: transparent; color: %1; }"
+                              "QPushButton:pressed { background: rgba(0, 0, 0, 40); }"_s.arg(row.colour.name()));
         control = button;
         break;
     }
     case Kind::Edit: {
         auto *edit = new QLineEdit(parent);
         edit->setEchoMode(QLineEdit::Password);
-        edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+        edit->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
         edit->setAlignment(Qt::AlignCenter);
         edit->setMaxLength(std::numeric_limits<int>::max());
         control = edit;
         break;
     }
     }
-    control->setObjectName(QString::fromLatin1(row.name));
+    control->setObjectName(row.name);
     control->setGeometry(row.geometry);
-    if (row.face) {
-        QFont font(QString::fromLatin1(row.face));
-        font.setPixelSize(row.pixelSize);
-        font.setBold(row.bold);
-        control->setFont(font);
-    }
+    if (!row.face.isEmpty())
+        control->setFont(designFont(row.face, row.pixelSize, row.bold));
     return control;
 }
 
@@ -162,43 +111,112 @@ TFormSenha::TFormSenha(QWidget *parent, std::function<QDate()> today)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , m_today(today ? std::move(today) : std::function<QDate()>(&QDate::currentDate))
 {
-    setObjectName(QStringLiteral("FormSenha"));
-    setWindowTitle(QStringLiteral("Segurança"));
+    setObjectName(u"FormSenha"_s);
+    setWindowTitle(u"Segurança"_s);
     setModal(true);
     setFixedSize(384, 180);
 
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(designFont(u"Tahoma"_s, 11));
     // The panels have fixed colours, so the text must not follow a dark desktop theme.
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, Qt::black);
-    colours.setColor(QPalette::Text, Qt::black);
-    colours.setColor(QPalette::Base, Qt::white);
-    setPalette(colours);
+    setDesignColours(
+        this, { { QPalette::WindowText, clBlack }, { QPalette::Text, clBlack }, { QPalette::Base, clWhite } });
 
-    QHash<QString, QWidget *> created;
-    for (const ControlRow &row : Controls) {
-        QWidget *parentWidget = row.parent ? created.value(QString::fromLatin1(row.parent)) : this;
-        Q_ASSERT(parentWidget);
-        created.insert(QString::fromLatin1(row.name), createControl(row, parentWidget));
+    // Font sizes are pixels at 96 dpi: 8 pt = 11 px, 10 pt = 13 px, 12 pt = 16 px.
+    const ControlRow rows[] = {
+        { .slot = &Panel3,
+            .name = u"Panel3"_s,
+            .kind = Kind::Panel,
+            .parent = nullptr,
+            .geometry = { 0, 0, 384, 180 },
+            .colour = clBlack },
+        { .slot = &Panel4,
+            .name = u"Panel4"_s,
+            .kind = Kind::Panel,
+            .parent = &Panel3,
+            .geometry = { 3, 3, 150, 174 },
+            .colour = QColor(0xF6, 0xF6, 0xF6) },
+        { .slot = &Label3,
+            .name = u"Label3"_s,
+            .kind = Kind::Label,
+            .parent = &Panel4,
+            .geometry = { 3, 10, 144, 19 },
+            .caption = u"Segurança"_s,
+            .face = u"Tahoma"_s,
+            .pixelSize = 16 },
+        { .slot = &Image1,
+            .name = u"Image1"_s,
+            .kind = Kind::Picture,
+            .parent = &Panel4,
+            .geometry = { 20, 42, 110, 112 },
+            .caption = u"cadeado"_s },
+        { .slot = &Panel1,
+            .name = u"Panel1"_s,
+            .kind = Kind::Panel,
+            .parent = &Panel3,
+            .geometry = { 153, 3, 228, 174 },
+            .colour = QColor(0xFB, 0xFB, 0xFB) },
+        { .slot = &Panel5, .name = u"Panel5"_s, .kind = Kind::Panel, .parent = &Panel1, .geometry = { 0, 0, 228, 25 } },
+        { .slot = &btnFechar,
+            .name = u"btnFechar"_s,
+            .kind = Kind::SpeedButton,
+            .parent = &Panel5,
+            .geometry = { 200, 3, 23, 19 },
+            .colour = clBlack,
+            .caption = u"X"_s,
+            .face = u"MS Sans Serif"_s,
+            .pixelSize = 13,
+            .bold = true },
+        { .slot = &Label1,
+            .name = u"Label1"_s,
+            .kind = Kind::Label,
+            .parent = &Panel1,
+            .geometry = { 3, 35, 222, 19 },
+            .caption = u"Digite a Senha"_s,
+            .face = u"Tahoma"_s,
+            .pixelSize = 16,
+            .bold = true },
+        { .slot = &EditSenha,
+            .name = u"EditSenha"_s,
+            .kind = Kind::Edit,
+            .parent = &Panel1,
+            .geometry = { 25, 67, 178, 27 },
+            .face = u"Tahoma"_s,
+            .pixelSize = 16 },
+        { .slot = &Panel2,
+            .name = u"Panel2"_s,
+            .kind = Kind::Panel,
+            .parent = &Panel1,
+            .geometry = { 3, 102, 222, 38 } },
+        { .slot = &PanelBtnOk,
+            .name = u"PanelBtnOk"_s,
+            .kind = Kind::RaisedPanel,
+            .parent = &Panel2,
+            .geometry = { 40, 3, 142, 32 },
+            .colour = QColor(0x37, 0xB4, 0x34) },
+        { .slot = &btnOk,
+            .name = u"btnOk"_s,
+            .kind = Kind::SpeedButton,
+            .parent = &PanelBtnOk,
+            .geometry = { 1, 1, 140, 30 },
+            .colour = clWhite,
+            .caption = u"OK"_s,
+            .face = u"Tahoma"_s,
+            .pixelSize = 13,
+            .bold = true },
+        { .slot = &Label2,
+            .name = u"Label2"_s,
+            .kind = Kind::Label,
+            .parent = &Panel1,
+            .geometry = { 3, 148, 222, 16 },
+            .caption = u"Dica: YRJU"_s,
+            .face = u"Tahoma"_s,
+            .pixelSize = 13 },
+    };
+    for (const ControlRow &row : rows) {
+        storeControl(row.slot, createControl(row, row.parent ? *row.parent : this));
     }
-    const auto control = [&created](const char *name) { return created.value(QString::fromLatin1(name)); };
-    Panel3 = control("Panel3");
-    Panel4 = control("Panel4");
-    Label3 = qobject_cast<QLabel *>(control("Label3"));
-    Image1 = qobject_cast<QLabel *>(control("Image1"));
-    Panel1 = control("Panel1");
-    Panel5 = control("Panel5");
-    btnFechar = qobject_cast<QPushButton *>(control("btnFechar"));
-    Label1 = qobject_cast<QLabel *>(control("Label1"));
-    EditSenha = qobject_cast<QLineEdit *>(control("EditSenha"));
-    Panel2 = control("Panel2");
-    PanelBtnOk = control("PanelBtnOk");
-    btnOk = qobject_cast<QPushButton *>(control("btnOk"));
-    Label2 = qobject_cast<QLabel *>(control("Label2"));
 
-    EditSenha->setAccessibleName(QStringLiteral("Senha"));
+    EditSenha->setAccessibleName(u"Senha"_s);
     Label1->setBuddy(EditSenha);
     EditSenha->installEventFilter(this);
     EditSenha->setFocus();
@@ -218,7 +236,7 @@ void TFormSenha::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    centreOnScreen();
+    ::centreOnScreen(this);
     FormShow();
 }
 
@@ -263,8 +281,8 @@ void TFormSenha::btnOkClick()
         accept();
         return;
     }
-    TUtil::ShowMessage(QStringLiteral("A Senha Está Incorreta Favor Corrigir ou Contactar o Suporte"),
-        QStringLiteral("Erro"), { QStringLiteral("OK") }, MessageError);
+    TUtil::ShowMessage(
+        u"A Senha Está Incorreta Favor Corrigir ou Contactar o Suporte"_s, u"Erro"_s, { u"OK"_s }, MessageError);
 }
 
 void TFormSenha::EditSenhaKeyPress(QObject *Sender, QChar &Key)
@@ -273,8 +291,7 @@ void TFormSenha::EditSenhaKeyPress(QObject *Sender, QChar &Key)
     if (Key != QChar(13))
         return;
     if (isBlank(EditSenha->text())) {
-        TUtil::ShowMessage(
-            QStringLiteral("Favor Preencher a Senha"), QStringLiteral("Aviso"), { QStringLiteral("OK") }, MessageAviso);
+        TUtil::ShowMessage(u"Favor Preencher a Senha"_s, u"Aviso"_s, { u"OK"_s }, MessageAviso);
         return;
     }
     btnOk->click();
@@ -284,15 +301,6 @@ void TFormSenha::btnFecharClick()
 {
     // Closing a modal dialog rejects it.
     close();
-}
-
-void TFormSenha::centreOnScreen()
-{
-    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
 void TFormSenha::reject()

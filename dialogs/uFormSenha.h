@@ -16,7 +16,8 @@ class QShowEvent;
 // daily access password, derived from the date at the moment of each check;
 // exec() gives QDialog::Accepted for the right password and
 // QDialog::Rejected for "X" or any other way of closing.
-class TFormSenha final : public QDialog {
+class TFormSenha final : public QDialog
+{
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TFormSenha)
 
@@ -38,8 +39,6 @@ private:
     void btnOkClick();
     void EditSenhaKeyPress(QObject *Sender, QChar &Key);
     void btnFecharClick();
-
-    void centreOnScreen();
 
     std::function<QDate()> m_today;
 

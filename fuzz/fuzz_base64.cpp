@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void check(bool condition)
@@ -58,7 +60,7 @@ QByteArray referenceDecode(const QString &text)
 
 void checkWrittenText(const TPicture &picture)
 {
-    const QString crlf = u"\r\n"_qs;
+    const QString crlf = u"\r\n"_s;
     const QString text = TUtil::Base64FromBitmap(&picture);
     const qsizetype size = picture.data().size();
     check(text.count(crlf) == size / 57);
@@ -94,7 +96,9 @@ void fuzzText(const QString &text)
     checkWrittenText(*picture);
 }
 
-void ignoreMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
+void ignoreMessages(QtMsgType, const QMessageLogContext &, const QString &)
+{
+}
 
 } // namespace
 

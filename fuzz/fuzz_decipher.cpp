@@ -1,6 +1,6 @@
 // Deciphering arbitrary text gives text or our one error, nothing else: no
 // crash, no other exception, no undefined behaviour.
-#include "MyUtil.h"
+#include "ValueCipher.h"
 #include "VelmoError.h"
 
 #include <QString>
@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 static void decipher(const QString &text)
 {
     try {
-        const QString plain = TUtil::Crypt(QStringLiteral("D"), text);
+        const QString plain = ValueCipher::crypt(u"D"_s, text);
         // Two hexadecimal digits make one character, the first two none.
         if (plain.size() > text.size())
             std::abort();

@@ -18,14 +18,15 @@
 #include <string>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString workFile()
 {
     // tmpfs where there is one: every commit syncs the file to disk.
-    const QString dir = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                             : QDir::tempPath();
-    return dir + QStringLiteral("/fuzz_inifile_%1.ini").arg(QCoreApplication::applicationPid());
+    const QString dir = QFileInfo(u"/dev/shm"_s).isWritable() ? u"/dev/shm"_s : QDir::tempPath();
+    return dir + u"/fuzz_inifile_%1.ini"_s.arg(QCoreApplication::applicationPid());
 }
 
 QByteArray readBytes(const QString &path)
@@ -109,7 +110,7 @@ void checkOnlyOneLineChanged(const QByteArray &before, const QByteArray &after)
         ++prefix;
     qsizetype suffix = 0;
     while (suffix < a.size() - prefix && suffix < b.size() - prefix
-           && a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
+        && a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
         ++suffix;
     const QStringView removed = QStringView(a).sliced(prefix, a.size() - prefix - suffix);
     if (removed.contains(u'\r') || removed.contains(u'\n')) {
@@ -137,7 +138,7 @@ std::vector<Name> namesInFile(const QByteArray &bytes, size_t limit)
             section = t.sliced(1, t.lastIndexOf(u']') - 1);
             continue;
         }
-        names.push_back({section, t.section(u'=', 0, 0)});
+        names.push_back({ section, t.section(u'=', 0, 0) });
         if (names.size() >= limit)
             break;
     }
@@ -163,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     writeBytes(file, content);
 
     const std::vector<Name> existing = namesInFile(content, 64);
-    Name target{text(sectionBytes, wide), text(keyBytes, wide)};
+    Name target{ text(sectionBytes, wide), text(keyBytes, wide) };
     if ((mode & 2) && !existing.empty())
         target = existing[pick % existing.size()];
     QString value = text(valueBytes, wide);
@@ -173,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TIniFile ini(file);
     std::vector<QString> before;
     for (const Name &name : existing)
-        before.push_back(ini.ReadString(name.section, name.key, QStringLiteral("\x01")));
+        before.push_back(ini.ReadString(name.section, name.key, u"\x01"_s));
 
     try {
         ini.StageString(target.section, target.key, value);
@@ -189,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkOnlyOneLineChanged(content, after);
 
     const TIniFile reread(file);
-    if (reread.ReadString(target.section, target.key, QStringLiteral("\x01")) != expectedRead(value))
+    if (reread.ReadString(target.section, target.key, u"\x01"_s) != expectedRead(value))
         std::abort();
     const QString section = comparable(target.section);
     const QString key = comparable(target.key);
@@ -197,10 +198,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const Name &name = existing[i];
         if (comparable(name.section) == section && comparable(name.key) == key)
             continue;
-        if (reread.ReadString(name.section, name.key, QStringLiteral("\x01")) != before[i]) {
+        if (reread.ReadString(name.section, name.key, u"\x01"_s) != before[i]) {
             if (qEnvironmentVariableIsSet("FUZZ_VERBOSE"))
-                qWarning() << "wrote" << target.section << target.key << value << "changed" << name.section
-                           << name.key << before[i] << reread.ReadString(name.section, name.key, {});
+                qWarning() << "wrote" << target.section << target.key << value << "changed" << name.section << name.key
+                           << before[i] << reread.ReadString(name.section, name.key, {});
             std::abort();
         }
     }

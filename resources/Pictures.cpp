@@ -3,9 +3,11 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+using namespace Qt::StringLiterals;
+
 QString picturePath(const QString &name)
 {
-    return QStringLiteral(":/pictures/%1.svg").arg(name);
+    return u":/pictures/%1.svg"_s.arg(name);
 }
 
 QPixmap renderPicture(const QString &name, const QSize &size, qreal devicePixelRatio)

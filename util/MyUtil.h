@@ -4,7 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <array>
+#include "TextRoutines.h"
+
 #include <memory>
 
 class QWidget;
@@ -26,7 +27,7 @@ class TUtil
 public:
     TUtil() = delete;
 
-    // --- Value cipher (ValueCipher.cpp) -------------------------------------
+    // --- Value cipher (core: ValueCipher.cpp) -------------------------------
     // "C" enciphers Src with a random start byte, "D" deciphers it; any other
     // action, and an empty Src, give an empty text. Deciphering throws
     // VelmoError when it meets text that is not hexadecimal.
@@ -35,8 +36,7 @@ public:
     // --- Messages (ShowMessage.cpp, uFormMensagem) ---------------------------
     // Opens the message window modally; returns the 0-based index of the
     // pressed button, or 99 when the window closed without a button.
-    static int ShowMessage(const QString &Mensagem, const QString &Titulo, QStringList Botoes,
-                           TipoMensagem TipoMess);
+    static int ShowMessage(const QString &Mensagem, const QString &Titulo, QStringList Botoes, TipoMensagem TipoMess);
     // Click handler of every button of the message window.
     static void DoButtonClick(QWidget *Sender);
     // The application-level box for errors no code handled: stop sign, the
@@ -46,54 +46,12 @@ public:
     // --- Rounded corners (RoundedCorners.cpp) -------------------------------
     static void ArredondaComponentes(QWidget *Control);
 
-    // --- Text and picture utilities (TextUtils.cpp, PictureUtils.cpp, Network.cpp)
-    // Accented letters and their plain letters, position by position.
-    static constexpr std::array<QChar, 38> xCarEsp{
-        u'\u00E1', u'\u00E0', u'\u00E3', u'\u00E2', u'\u00E4', // á à ã â ä
-        u'\u00C1', u'\u00C0', u'\u00C3', u'\u00C2', u'\u00C4', // Á À Ã Â Ä
-        u'\u00E9', u'\u00E8', // é è
-        u'\u00C9', u'\u00C8', // É È
-        u'\u00ED', u'\u00EC', // í ì
-        u'\u00CD', u'\u00CC', // Í Ì
-        u'\u00F3', u'\u00F2', u'\u00F6', u'\u00F5', u'\u00F4', // ó ò ö õ ô
-        u'\u00D3', u'\u00D2', u'\u00D6', u'\u00D5', u'\u00D4', // Ó Ò Ö Õ Ô
-        u'\u00FA', u'\u00F9', u'\u00FC', // ú ù ü
-        u'\u00DA', u'\u00D9', u'\u00DC', // Ú Ù Ü
-        u'\u00E7', u'\u00C7', u'\u00F1', u'\u00D1', // ç Ç ñ Ñ
-    };
-    static constexpr std::array<QChar, 38> xCarTro{
-        u'a', u'a', u'a', u'a', u'a',
-        u'A', u'A', u'A', u'A', u'A',
-        u'e', u'e',
-        u'E', u'E',
-        u'i', u'i',
-        u'I', u'I',
-        u'o', u'o', u'o', u'o', u'o',
-        u'O', u'O', u'O', u'O', u'O',
-        u'u', u'u', u'u',
-        u'U', u'U', u'U',
-        u'c', u'C', u'n', u'N',
-    };
-    // Symbols and foreign letters that TrocaCaracterEspecial strips on request.
-    // The asterisk and the diaeresis stand in it twice; stripping is the same.
-    static constexpr std::array<QChar, 48> xCarExt{
-        u'!', u'"', u'#', u'$', u'%', u'&',
-        u'(', u')', u'*', u'+', u',',
-        u':', u';', u'<', u'=', u'>', u'?', u'@',
-        u'[',
-        u']', u'^', u'_', u'`',
-        u'{', u'|', u'}', u'~',
-        u'\u00A3', u'\u00A8', u'\u00AA', u'\u00AE', u'\u00B4', // £ ¨ ª ® ´
-        u'\u00B5', u'\u00BA', u'\u00BC', u'\u00BD', u'\u00BF', // µ º ¼ ½ ¿
-        u'\u00C6', u'\u00D8', u'\u00DD', u'\u00DF', // Æ Ø Ý ß
-        u'\u00E6', u'\u00F8', u'\u00FD', u'\u00FE', // æ ø ý þ
-        u'\u0192', // ƒ
-        u'*', u'\u00A8',
-    };
-    // Particles of Portuguese names, which stay lower case inside a name.
-    static constexpr std::array<QStringView, 6> excecao{
-        u"da", u"de", u"do", u"das", u"dos", u"e",
-    };
+    // --- Text and picture utilities (core: TextRoutines.cpp; PictureUtils.cpp, Network.cpp)
+    // The tables of the text routines (TextRoutines.h), under their own names.
+    static constexpr auto xCarEsp = TextRoutines::xCarEsp;
+    static constexpr auto xCarTro = TextRoutines::xCarTro;
+    static constexpr auto xCarExt = TextRoutines::xCarExt;
+    static constexpr auto excecao = TextRoutines::excecao;
 
     // Pads value on the right (AjustaDireita) or the left (AjustaEsquerda)
     // with Caracter up to Space characters; never cuts a longer text.

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QImageReader>
 
+using namespace Qt::StringLiterals;
+
 void TPicture::loadFromData(const QByteArray &bytes)
 {
     if (bytes.isEmpty()) {
@@ -22,11 +24,11 @@ void TPicture::loadFromData(const QByteArray &bytes)
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format();
     if (format.isEmpty())
-        throw VelmoError(u"Unsupported stream format"_qs);
+        throw VelmoError(u"Unsupported stream format"_s);
     // Qt's SVG reader lays out text with the font database, which ends the
     // process when there is no GUI application object. Refuse instead.
     if (format.startsWith("svg") && !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        throw VelmoError(u"Unsupported stream format: SVG pictures are read only by a program with windows"_qs);
+        throw VelmoError(u"Unsupported stream format: SVG pictures are read only by a program with windows"_s);
     QImage image = reader.read();
     if (image.isNull())
         throw VelmoError(reader.errorString());

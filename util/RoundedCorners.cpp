@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Both sizes are device pixels, as the window system's rounded regions and
@@ -19,7 +21,7 @@ constexpr qreal TextInset = 5.0;
 
 QString keeperName()
 {
-    return QStringLiteral("velmoRoundedOutline");
+    return u"velmoRoundedOutline"_s;
 }
 
 // A rounded rectangle covering the pixels whose centres lie inside it. The
@@ -74,7 +76,8 @@ void applyOutline(QWidget *control)
 
 // Re-cuts the outline whenever the control changes size, so the corners stay
 // at the corners.
-class OutlineKeeper final : public QObject {
+class OutlineKeeper final : public QObject
+{
 public:
     using QObject::QObject;
 
@@ -91,7 +94,8 @@ protected:
 
 // The viewport margins are protected; a using-declaration in a derived class
 // makes pointers to them nameable without touching the object's type.
-struct ViewportMarginsAccess : QAbstractScrollArea {
+struct ViewportMarginsAccess : QAbstractScrollArea
+{
     using QAbstractScrollArea::setViewportMargins;
     using QAbstractScrollArea::viewportMargins;
 };

@@ -1,6 +1,7 @@
 #include "MyUtil.h"
 
 #include "GlowButton.h"
+#include "WindowCentring.h"
 #include "uFormMensagem.h"
 
 #include <QLabel>
@@ -25,7 +26,7 @@ int paraPixels(qint64 valor)
 int TUtil::ShowMessage(const QString &Mensagem, const QString &Titulo, QStringList Botoes, TipoMensagem TipoMess)
 {
     TFormMensagem FormMensagem;
-    FormMensagem.centreOnScreen();
+    centreOnScreen(&FormMensagem);
 
     switch (TipoMess) {
     case MessageAviso:

@@ -35,5 +35,5 @@ void TWholeLinesMemo::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(viewport());
     painter.fillRect(QRect(0, cut, viewport()->width(), viewport()->height() - cut),
-                     viewport()->palette().brush(viewport()->backgroundRole()));
+        viewport()->palette().brush(viewport()->backgroundRole()));
 }

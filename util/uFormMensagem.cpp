@@ -1,11 +1,12 @@
 #include "uFormMensagem.h"
 
+#include "ControlSlot.h"
+#include "DesignFont.h"
 #include "GlowButton.h"
 #include "Pictures.h"
 #include "WholeLinesMemo.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -14,50 +15,35 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <variant>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Tipo { Painel, Rotulo, Figura, CaixaRolagem, Memo, Modelo };
+enum class Kind { Panel, Label, Picture, ScrollBox, Memo, ButtonTemplate };
 
-constexpr int SemFundo = -1;
+// The member that receives the built control; its type has to match the kind.
+using Slot = std::variant<QWidget **, QLabel **, QScrollArea **, QPlainTextEdit **, TCustomGlowButton **>;
 
-// One row per control of the design. Positions are relative to the parent;
-// an empty parent is the window itself.
-struct Controle {
-    Tipo tipo;
-    QStringView nome;
-    QStringView pai;
-    QRect geometria;
-    int fundo; // RGB, or SemFundo to show the parent through
-    QStringView fonte;
-    int pixels;
-    bool negrito;
-    QRgb cor;
+// One row per control of the design, parents before their children.
+// Positions are relative to the parent.
+struct ControlRow
+{
+    Slot slot;
+    QString name;
+    Kind kind;
+    QWidget **parent; // nullptr: the window itself
+    QRect geometry;
+    QColor fill = {}; // none: the parent shows through
+    QString face = {}; // empty: the window's font and text colour
+    int pixelSize = 0;
+    bool bold = false;
+    QColor textColour = clBlack;
 };
 
-constexpr QRgb Preto = 0x000000;
-constexpr QRgb Branco = 0xFFFFFF;
-
-const Controle Design[] = {
-    { Tipo::Painel, u"pnlTopo", u"", { 0, 0, 600, 30 }, 0x000000, {}, 0, false, Preto },
-    { Tipo::Rotulo, u"Label1", u"pnlTopo", { 5, 3, 590, 24 }, SemFundo, u"Trebuchet MS", 16, true, Branco },
-    { Tipo::Painel, u"Panel1", u"", { 0, 30, 600, 270 }, 0x000000, {}, 0, false, Preto },
-    { Tipo::Painel, u"PanelIcone", u"Panel1", { 3, 0, 130, 197 }, 0xFFFFFF, {}, 0, false, Preto },
-    // The four pictures share one place: only one is ever visible.
-    { Tipo::Figura, u"imgErro", u"PanelIcone", { 3, 50, 124, 100 }, SemFundo, {}, 0, false, Preto },
-    { Tipo::Figura, u"imgPergunta", u"PanelIcone", { 3, 50, 124, 100 }, SemFundo, {}, 0, false, Preto },
-    { Tipo::Figura, u"imgConfirma", u"PanelIcone", { 3, 50, 124, 100 }, SemFundo, {}, 0, false, Preto },
-    { Tipo::Figura, u"imgAviso", u"PanelIcone", { 3, 50, 124, 100 }, SemFundo, {}, 0, false, Preto },
-    { Tipo::Painel, u"PanelMensagem", u"Panel1", { 133, 0, 464, 197 }, 0xFFFFFF, {}, 0, false, Preto },
-    { Tipo::Painel, u"PanelTopo", u"PanelMensagem", { 15, 15, 439, 25 }, 0xFFFFFF, {}, 0, false, Preto },
-    { Tipo::Rotulo, u"LabelTitulo", u"PanelTopo", { 0, 0, 439, 25 }, SemFundo, u"Museo sans 500", 19, true, Preto },
-    { Tipo::CaixaRolagem, u"ScrollBox1", u"PanelMensagem", { 15, 50, 446, 144 }, 0xFFFFFF, {}, 0, false, Preto },
-    { Tipo::Memo, u"MemoMensagem", u"ScrollBox1", { 5, 5, 436, 134 }, 0xFFFFFF, u"Museo Sans 500", 16, false, Preto },
-    { Tipo::Painel, u"PanelBaixo", u"Panel1", { 3, 197, 594, 70 }, 0xF2F2F2, {}, 0, false, Preto },
-    { Tipo::Modelo, u"btnPadrao", u"PanelBaixo", { 474, 15, 110, 40 }, SemFundo, u"Museo Sans 500", 13, false, Preto },
-};
-
-struct Figura {
+struct Figura
+{
     QLabel *TFormMensagem::*controle;
     QStringView arquivo;
 };
@@ -71,38 +57,89 @@ const Figura Figuras[] = {
 
 constexpr int LadoFigura = 100;
 
-void pintaFundo(QWidget *widget, int fundo)
-{
-    if (fundo == SemFundo)
-        return;
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgb(static_cast<QRgb>(fundo)));
-    palette.setColor(QPalette::Base, QColor::fromRgb(static_cast<QRgb>(fundo)));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-void aplicaFonte(QWidget *widget, const Controle &linha)
-{
-    if (linha.fonte.isEmpty())
-        return;
-    QFont font(linha.fonte.toString());
-    font.setPixelSize(linha.pixels);
-    font.setBold(linha.negrito);
-    widget->setFont(font);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgb(linha.cor));
-    palette.setColor(QPalette::Text, QColor::fromRgb(linha.cor));
-    widget->setPalette(palette);
-}
-
 // The template's look: white in every state, black border in every state.
-TGlowAppearance aparenciaBtnPadrao()
+TGlowAppearance templateButtonLook()
 {
     const QColor white(Qt::white);
     const QColor black(Qt::black);
     const TGlowStateLook look{ white, white, white, white, black };
     return { look, look, look, look, look, look, black, black, black };
+}
+
+void fill(QWidget *widget, const QColor &colour)
+{
+    if (!colour.isValid())
+        return;
+    setDesignColours(widget, { { QPalette::Window, colour }, { QPalette::Base, colour } });
+    widget->setAutoFillBackground(true);
+}
+
+void applyFont(QWidget *widget, const ControlRow &row)
+{
+    if (row.face.isEmpty())
+        return;
+    widget->setFont(designFont(row.face, row.pixelSize, row.bold));
+    setDesignColours(widget, { { QPalette::WindowText, row.textColour }, { QPalette::Text, row.textColour } });
+}
+
+QWidget *createControl(const ControlRow &row, QWidget *parent)
+{
+    QWidget *widget = nullptr;
+    switch (row.kind) {
+    case Kind::Panel:
+        widget = new QWidget(parent);
+        break;
+    case Kind::Label: {
+        auto *label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setWordWrap(false);
+        widget = label;
+        break;
+    }
+    case Kind::Picture: {
+        auto *picture = new QLabel(parent);
+        picture->setAlignment(Qt::AlignCenter);
+        picture->hide();
+        widget = picture;
+        break;
+    }
+    case Kind::ScrollBox: {
+        auto *box = new QScrollArea(parent);
+        box->setFrameShape(QFrame::NoFrame);
+        // The contents follow the box's size, so the box never offers to
+        // scroll what already fits.
+        box->setWidgetResizable(true);
+        auto *contents = new QWidget;
+        fill(contents, row.fill);
+        box->setWidget(contents);
+        widget = box;
+        break;
+    }
+    case Kind::Memo: {
+        auto *memo = new TWholeLinesMemo(parent);
+        memo->setFrameShape(QFrame::NoFrame);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        memo->setTabChangesFocus(true);
+        widget = memo;
+        break;
+    }
+    case Kind::ButtonTemplate: {
+        auto *button = new TCustomGlowButton(parent);
+        button->setAppearance(templateButtonLook());
+        button->setCursor(Qt::PointingHandCursor);
+        button->hide();
+        widget = button;
+        break;
+    }
+    }
+    widget->setObjectName(row.name);
+    widget->setGeometry(row.geometry);
+    fill(widget, row.fill);
+    applyFont(widget, row);
+    return widget;
 }
 
 } // namespace
@@ -126,100 +163,123 @@ TFormMensagem::TLinhaBotoes TFormMensagem::linhaBotoes(const QStringList &Botoes
 TFormMensagem::TFormMensagem(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("FormMensagem"));
+    setObjectName(u"FormMensagem"_s);
     setFixedSize(Largura, Altura);
     setModal(true);
-    pintaFundo(this, 0xFFFFFF);
+    fill(this, clWhite);
 
-    QHash<QStringView, QWidget *> criados;
-    for (const Controle &linha : Design) {
-        QWidget *pai = linha.pai.isEmpty() ? this : criados.value(linha.pai);
-        if (auto *caixa = qobject_cast<QScrollArea *>(pai))
-            pai = caixa->widget();
-        Q_ASSERT(pai);
-
-        QWidget *widget = nullptr;
-        switch (linha.tipo) {
-        case Tipo::Painel:
-            widget = new QWidget(pai);
-            break;
-        case Tipo::Rotulo: {
-            auto *label = new QLabel(pai);
-            label->setTextFormat(Qt::PlainText);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            label->setWordWrap(false);
-            widget = label;
-            break;
-        }
-        case Tipo::Figura: {
-            auto *label = new QLabel(pai);
-            label->setAlignment(Qt::AlignCenter);
-            label->hide();
-            widget = label;
-            break;
-        }
-        case Tipo::CaixaRolagem: {
-            auto *caixa = new QScrollArea(pai);
-            caixa->setFrameShape(QFrame::NoFrame);
-            // The contents follow the box's size, so the box never offers
-            // to scroll what already fits.
-            caixa->setWidgetResizable(true);
-            auto *conteudo = new QWidget;
-            pintaFundo(conteudo, linha.fundo);
-            caixa->setWidget(conteudo);
-            widget = caixa;
-            break;
-        }
-        case Tipo::Memo: {
-            auto *memo = new TWholeLinesMemo(pai);
-            memo->setFrameShape(QFrame::NoFrame);
-            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-            memo->setTabChangesFocus(true);
-            widget = memo;
-            break;
-        }
-        case Tipo::Modelo: {
-            auto *botao = new TCustomGlowButton(pai);
-            botao->setAppearance(aparenciaBtnPadrao());
-            botao->setCursor(Qt::PointingHandCursor);
-            botao->hide();
-            widget = botao;
-            break;
-        }
-        }
-        widget->setObjectName(linha.nome.toString());
-        widget->setGeometry(linha.geometria);
-        pintaFundo(widget, linha.fundo);
-        aplicaFonte(widget, linha);
-        criados.insert(linha.nome, widget);
+    const ControlRow rows[] = {
+        { .slot = &pnlTopo,
+            .name = u"pnlTopo"_s,
+            .kind = Kind::Panel,
+            .parent = nullptr,
+            .geometry = { 0, 0, 600, 30 },
+            .fill = clBlack },
+        { .slot = &Label1,
+            .name = u"Label1"_s,
+            .kind = Kind::Label,
+            .parent = &pnlTopo,
+            .geometry = { 5, 3, 590, 24 },
+            .face = u"Trebuchet MS"_s,
+            .pixelSize = 16,
+            .bold = true,
+            .textColour = clWhite },
+        { .slot = &Panel1,
+            .name = u"Panel1"_s,
+            .kind = Kind::Panel,
+            .parent = nullptr,
+            .geometry = { 0, 30, 600, 270 },
+            .fill = clBlack },
+        { .slot = &PanelIcone,
+            .name = u"PanelIcone"_s,
+            .kind = Kind::Panel,
+            .parent = &Panel1,
+            .geometry = { 3, 0, 130, 197 },
+            .fill = clWhite },
+        // The four pictures share one place: only one is ever visible.
+        { .slot = &imgErro,
+            .name = u"imgErro"_s,
+            .kind = Kind::Picture,
+            .parent = &PanelIcone,
+            .geometry = { 3, 50, 124, 100 } },
+        { .slot = &imgPergunta,
+            .name = u"imgPergunta"_s,
+            .kind = Kind::Picture,
+            .parent = &PanelIcone,
+            .geometry = { 3, 50, 124, 100 } },
+        { .slot = &imgConfirma,
+            .name = u"imgConfirma"_s,
+            .kind = Kind::Picture,
+            .parent = &PanelIcone,
+            .geometry = { 3, 50, 124, 100 } },
+        { .slot = &imgAviso,
+            .name = u"imgAviso"_s,
+            .kind = Kind::Picture,
+            .parent = &PanelIcone,
+            .geometry = { 3, 50, 124, 100 } },
+        { .slot = &PanelMensagem,
+            .name = u"PanelMensagem"_s,
+            .kind = Kind::Panel,
+            .parent = &Panel1,
+            .geometry = { 133, 0, 464, 197 },
+            .fill = clWhite },
+        { .slot = &PanelTopo,
+            .name = u"PanelTopo"_s,
+            .kind = Kind::Panel,
+            .parent = &PanelMensagem,
+            .geometry = { 15, 15, 439, 25 },
+            .fill = clWhite },
+        { .slot = &LabelTitulo,
+            .name = u"LabelTitulo"_s,
+            .kind = Kind::Label,
+            .parent = &PanelTopo,
+            .geometry = { 0, 0, 439, 25 },
+            .face = u"Museo sans 500"_s,
+            .pixelSize = 19,
+            .bold = true },
+        { .slot = &ScrollBox1,
+            .name = u"ScrollBox1"_s,
+            .kind = Kind::ScrollBox,
+            .parent = &PanelMensagem,
+            .geometry = { 15, 50, 446, 144 },
+            .fill = clWhite },
+        { .slot = &MemoMensagem,
+            .name = u"MemoMensagem"_s,
+            .kind = Kind::Memo,
+            .parent = &ScrollBoxContents,
+            .geometry = { 5, 5, 436, 134 },
+            .fill = clWhite,
+            .face = u"Museo Sans 500"_s,
+            .pixelSize = 16 },
+        { .slot = &PanelBaixo,
+            .name = u"PanelBaixo"_s,
+            .kind = Kind::Panel,
+            .parent = &Panel1,
+            .geometry = { 3, 197, 594, 70 },
+            .fill = QColor(0xF2, 0xF2, 0xF2) },
+        { .slot = &btnPadrao,
+            .name = u"btnPadrao"_s,
+            .kind = Kind::ButtonTemplate,
+            .parent = &PanelBaixo,
+            .geometry = { 474, 15, 110, 40 },
+            .face = u"Museo Sans 500"_s,
+            .pixelSize = 13 },
+    };
+    for (const ControlRow &row : rows) {
+        storeControl(row.slot, createControl(row, row.parent ? *row.parent : this));
+        // A scroll box's children go into its contents.
+        if (row.kind == Kind::ScrollBox)
+            ScrollBoxContents = ScrollBox1->widget();
     }
 
-    pnlTopo = criados.value(u"pnlTopo");
-    Label1 = qobject_cast<QLabel *>(criados.value(u"Label1"));
-    Panel1 = criados.value(u"Panel1");
-    PanelIcone = criados.value(u"PanelIcone");
-    imgErro = qobject_cast<QLabel *>(criados.value(u"imgErro"));
-    imgPergunta = qobject_cast<QLabel *>(criados.value(u"imgPergunta"));
-    imgConfirma = qobject_cast<QLabel *>(criados.value(u"imgConfirma"));
-    imgAviso = qobject_cast<QLabel *>(criados.value(u"imgAviso"));
-    PanelMensagem = criados.value(u"PanelMensagem");
-    PanelTopo = criados.value(u"PanelTopo");
-    LabelTitulo = qobject_cast<QLabel *>(criados.value(u"LabelTitulo"));
-    ScrollBox1 = qobject_cast<QScrollArea *>(criados.value(u"ScrollBox1"));
-    MemoMensagem = qobject_cast<QPlainTextEdit *>(criados.value(u"MemoMensagem"));
-    PanelBaixo = criados.value(u"PanelBaixo");
-    btnPadrao = qobject_cast<TCustomGlowButton *>(criados.value(u"btnPadrao"));
-
-    Label1->setText(QStringLiteral("Mensagem"));
+    Label1->setText(u"Mensagem"_s);
     LabelTitulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    btnPadrao->setCaption(QStringLiteral("btnPadrao"));
+    btnPadrao->setCaption(u"btnPadrao"_s);
     renderPictures();
 
     setWindowOpacity(m_alphaBlendValue / 255.0);
     FadeIn = new QTimer(this);
-    FadeIn->setObjectName(QStringLiteral("FadeIn"));
+    FadeIn->setObjectName(u"FadeIn"_s);
     FadeIn->setInterval(15);
     connect(FadeIn, &QTimer::timeout, this, &TFormMensagem::FadeInTimer);
     FadeIn->start();
@@ -233,17 +293,6 @@ void TFormMensagem::FadeInTimer()
     setWindowOpacity(m_alphaBlendValue / 255.0);
     if (m_alphaBlendValue == 255)
         FadeIn->stop();
-}
-
-void TFormMensagem::centreOnScreen()
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (const QWidget *active = QApplication::activeWindow())
-        screen = active->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
 void TFormMensagem::keyPressEvent(QKeyEvent *event)

@@ -13,7 +13,8 @@ class TCustomGlowButton;
 // message kind, a bold title line, the message text and a bottom strip over
 // which ShowMessage lays the caller's buttons. Its Tag is the result slot the
 // buttons write their index into.
-class TFormMensagem final : public QDialog {
+class TFormMensagem final : public QDialog
+{
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TFormMensagem)
     Q_PROPERTY(int Tag READ Tag WRITE setTag)
@@ -31,7 +32,8 @@ public:
 
     // Where ShowMessage puts its buttons. 64-bit, since 9·L·n overflows 32
     // bits for huge caption lists; a row may start left of the window.
-    struct TLinhaBotoes {
+    struct TLinhaBotoes
+    {
         qint64 Inicio; // left of the first button, in window pixels
         qint64 Largura; // width of every button
         qint64 Topo;
@@ -46,8 +48,6 @@ public:
 
     // Opacity as the window design counts it, 0..255.
     int alphaBlendValue() const { return m_alphaBlendValue; }
-
-    void centreOnScreen();
 
     // Controls of the design, owned through their Qt parents.
     QWidget *pnlTopo = nullptr;
@@ -77,6 +77,7 @@ protected:
 private:
     void renderPictures();
 
+    QWidget *ScrollBoxContents = nullptr; // parent of the controls inside ScrollBox1
     int m_tag = 0;
     int m_alphaBlendValue = 240;
 };

@@ -18,6 +18,12 @@ Runs:
   refused     the password dialog closed: the editor ends, nothing written
 
 Every normal end must give exit status 0.
+
+With --wine the Windows program runs under Wine (password and cancel runs):
+the day's password comes from the real clock, as faketime does not reach a
+program under Wine, and after the password run every key of both files is
+read back through the platform's GetPrivateProfileStringW (--profile-tool,
+the wine_profile program) and the enciphered ones deciphered.
 """
 import argparse
 import datetime
@@ -29,7 +35,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tools"))
-from cipher_vectors import encipher  # noqa: E402  the test-side model of the cipher
+from cipher_vectors import decipher, encipher  # noqa: E402  the test-side model of the cipher
 
 MAIN_TITLE = "Configurador do Sistema Velmo"
 PASSWORD_TITLE = "^Seguran"  # "Segurança"; a prefix keeps the match byte-safe
@@ -68,6 +74,18 @@ def daily_password(day):
     return f"{weekday}{day.month}{day.year}{day.day}"
 
 
+def todays_password():
+    """The password of the real day. The editor reads the date when it checks;
+    close to midnight, wait for the new day so that both read the same date."""
+    today = datetime.datetime.now()
+    midnight = datetime.datetime.combine(today.date() + datetime.timedelta(days=1), datetime.time())
+    if (midnight - today).total_seconds() < 60:
+        while datetime.datetime.now().date() == today.date():
+            time.sleep(0.2)
+        today = datetime.datetime.now()
+    return daily_password(today)
+
+
 # --- X
 
 
@@ -93,7 +111,10 @@ def child_of(process):
 
 
 def windows(pid, name):
-    code, out = xdo("search", "--all", "--onlyvisible", "--pid", str(pid), "--name", name)
+    # Under Wine the windows belong to Wine's processes; the display is the
+    # run's own, so every window on it is the editor's.
+    by_pid = ["--pid", str(pid)] if pid is not None else []
+    code, out = xdo("search", "--all", "--onlyvisible", *by_pid, "--name", name)
     return out.split() if code == 0 else []
 
 
@@ -126,8 +147,7 @@ def wait_gone(app, window):
     def gone():
         if app.poll() is not None:
             return True
-        code, out = xdo("search", "--all", "--onlyvisible", "--pid", str(app.editor_pid), "--name", ".*")
-        return window not in out.split()
+        return window not in windows(app.editor_pid, ".*")
 
     poll_until(None, gone, f"closing of window {window}")
 
@@ -264,17 +284,23 @@ def config_lines(key_text, servidor="db.velmo.local", banco="VELMO", enciphered=
 
 
 class Editor:
-    def __init__(self, exe, folder, use_faketime):
+    def __init__(self, exe, folder, use_faketime, wine=None, profile_tool=None):
         self.exe = os.path.join(folder, os.path.basename(exe))
         shutil.copy2(exe, self.exe)
         self.folder = folder
         self.use_faketime = use_faketime
+        self.wine = wine  # [runner, default prefix]
+        self.profile_tool = profile_tool
         self.app = None
 
     def start(self):
         env = dict(os.environ)
         env["QT_QPA_PLATFORM"] = "xcb"
         command = [self.exe]
+        if self.wine:
+            self.app = subprocess.Popen([*self.wine, self.exe], cwd="/", env=env)
+            self.app.editor_pid = None
+            return self.app
         if self.use_faketime:
             env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
             command = ["faketime", "-f", "@" + FIXED_DAY.strftime("%Y-%m-%d %H:%M:%S"), self.exe]
@@ -287,13 +313,13 @@ class Editor:
         return self.app
 
     def password(self):
-        # The clock faketime gives the editor starts at FIXED_DAY 10:00 and
+        # Under faketime the editor's clock starts at FIXED_DAY 10:00 and
         # runs on from there: the same day for the whole run.
-        return daily_password(FIXED_DAY)
+        return daily_password(FIXED_DAY) if self.use_faketime else todays_password()
 
     def stop(self):
         if self.app and self.app.poll() is None:
-            if self.app.editor_pid != self.app.pid:
+            if self.app.editor_pid not in (None, self.app.pid):
                 try:
                     os.kill(self.app.editor_pid, 9)
                 except ProcessLookupError:
@@ -326,6 +352,61 @@ def read(path):
         return f.read()
 
 
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def unescape(text):
+    out, i = "", 0
+    while i < len(text):
+        if text[i] == "\\" and i + 1 < len(text):
+            c = text[i + 1]
+            if c == "u":
+                out += chr(int(text[i + 2:i + 6], 16))
+                i += 6
+                continue
+            out += {"t": "\t", "n": "\n", "r": "\r"}.get(c, c)
+            i += 2
+            continue
+        out += text[i]
+        i += 1
+    return out
+
+
+def read_back_as_the_terminal(editor, name, lines, key_text):
+    """Reads every key of `lines` from the saved file through the platform's
+    GetPrivateProfileStringW and compares it, deciphered where enciphered."""
+    section, wanted = None, []
+    for line in lines:
+        if isinstance(line, tuple):
+            prefix, text = line
+            wanted.append((section, prefix[:-1], text, True))
+        elif line.startswith("["):
+            section = line[1:-1]
+        elif "=" in line:
+            k, v = line.split("=", 1)
+            wanted.append((section, k, v, False))
+    missing = "<ausente>"
+    script = os.path.join(editor.folder, name + ".script")
+    results = os.path.join(editor.folder, name + ".results")
+    with open(script, "w", encoding="utf-8") as f:
+        for section, k, _, _ in wanted:
+            f.write(f"R\t{section}\t{k}\t{missing}\n")
+    status = subprocess.run([*editor.wine, editor.profile_tool, windows_path(os.path.join(editor.folder, name)),
+                             windows_path(script), windows_path(results)], cwd="/", capture_output=True).returncode
+    if status != 0:
+        raise Failure(f"wine_profile ended with status {status}")
+    with open(results, encoding="utf-8") as f:
+        rows = [row.split("\t") for row in f.read().split("\n") if row]
+    if len(rows) != len(wanted):
+        raise Failure(f"{name}: {len(rows)} results for {len(wanted)} keys")
+    for (section, k, text, enciphered), row in zip(wanted, rows):
+        read = unescape(row[2]) if len(row) > 2 else ""
+        got = decipher(read, key_text) if enciphered and read != missing else read
+        if got != text:
+            raise Failure(f"{name}: the terminal reads [{section}] {k} as {read!r} ({got!r}), expected {text!r}")
+
+
 def run_password(editor, key_text):
     write_files(editor.folder, key_text)
     app = editor.start()
@@ -354,6 +435,16 @@ def run_password(editor, key_text):
         config_lines(key_text, servidor="db.e2e.local", banco="VELMO_E2E"),
         key_text,
     )
+    if editor.profile_tool:
+        read_back_as_the_terminal(
+            editor,
+            "ConfigGeral.ini",
+            geral_lines(key_text, servidor="api.e2e.local", impporta="COM7", implogo="S", atacado="S"),
+            key_text,
+        )
+        read_back_as_the_terminal(
+            editor, "Config.ini", config_lines(key_text, servidor="db.e2e.local", banco="VELMO_E2E"), key_text
+        )
 
 
 def run_cancel(editor, key_text):
@@ -437,6 +528,9 @@ def main():
     parser.add_argument("--exe", required=True)
     parser.add_argument("--key", required=True, help="the value cipher's key")
     parser.add_argument("--run", required=True, choices=sorted(RUNS))
+    parser.add_argument("--wine", nargs=2, metavar=("RUNNER", "PREFIX"),
+                        help="run the Windows program with RUNNER (cmake/wine-run) and this default prefix")
+    parser.add_argument("--profile-tool", help="wine_profile.exe, to read the saved files as the terminal does")
     args = parser.parse_args()
 
     if not os.environ.get("DISPLAY"):
@@ -447,12 +541,12 @@ def main():
         command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -dpi 96", sys.executable, *sys.argv]
         return subprocess.call(command)
 
-    if shutil.which("faketime") is None:
+    if not args.wine and shutil.which("faketime") is None:
         print("faketime is missing: the day's password needs a fixed date", file=sys.stderr)
         return 1
-    use_faketime = True
+    use_faketime = not args.wine
     with tempfile.TemporaryDirectory(prefix="velmo-e2e-") as folder:
-        editor = Editor(args.exe, folder, use_faketime)
+        editor = Editor(args.exe, folder, use_faketime, args.wine, args.profile_tool)
         try:
             RUNS[args.run](editor, args.key)
         except Failure as failure:

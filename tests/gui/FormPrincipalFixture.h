@@ -21,6 +21,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace FormPrincipalFixture {
 
 // A main window on screen and active, as a user meets it before the
@@ -83,7 +85,9 @@ inline QStringList overlaps(QWidget *window)
 
 inline QString stripMnemonic(QString text)
 {
-    return text.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text.replace(QLatin1String("&&"), QLatin1String("\x01"))
+        .remove(QLatin1Char('&'))
+        .replace(QLatin1Char('\x01'), QLatin1Char('&'));
 }
 
 // Why a control's caption or text does not fit it with the font it really
@@ -93,7 +97,7 @@ inline QString misfit(QWidget *w)
     const QFontMetrics fm(w->font(), w);
     auto report = [w](const QString &text, int need, int room) {
         return need <= room ? QString()
-                            : QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(w->objectName(), text).arg(need).arg(room);
+                            : u"%1: \"%2\" needs %3 px, has %4"_s.arg(w->objectName(), text).arg(need).arg(room);
     };
     if (auto *label = qobject_cast<QLabel *>(w)) {
         if (label->text().isEmpty())
@@ -114,11 +118,11 @@ inline QString misfit(QWidget *w)
         const QString text = stripMnemonic(button->text());
         if (text.isEmpty() || button->toolButtonStyle() == Qt::ToolButtonIconOnly) {
             const QSize icon = button->iconSize();
-            return report(QStringLiteral("picture"), qMax(icon.width(), icon.height()),
-                          qMin(button->width(), button->height()));
+            return report(u"picture"_s, qMax(icon.width(), icon.height()), qMin(button->width(), button->height()));
         }
         QString why = report(text, fm.horizontalAdvance(text) + 2, button->width());
-        const int iconHeight = button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon ? button->iconSize().height() : 0;
+        const int iconHeight
+            = button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon ? button->iconSize().height() : 0;
         return why.isEmpty() ? report(text, iconHeight + fm.height(), button->height()) : why;
     }
     if (auto *edit = qobject_cast<QLineEdit *>(w)) {
@@ -132,8 +136,9 @@ inline QString misfit(QWidget *w)
         QStyleOptionComboBox opt;
         opt.initFrom(combo);
         opt.editable = combo->isEditable();
-        const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
-        QStringList texts{combo->currentText()};
+        const QRect room
+            = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        QStringList texts{ combo->currentText() };
         for (int i = 0; i < combo->count(); ++i)
             texts << combo->itemText(i);
         for (const QString &text : std::as_const(texts)) {
@@ -147,8 +152,8 @@ inline QString misfit(QWidget *w)
         const QFontMetrics tabFm(tabs->font(), tabs);
         for (int i = 0; i < tabs->count(); ++i) {
             // Picture and caption share the tab: 36 px up to the caption.
-            const QString why = report(tabs->tabText(i), 36 + tabFm.horizontalAdvance(tabs->tabText(i)) + 4,
-                                       tabs->tabRect(i).width());
+            const QString why = report(
+                tabs->tabText(i), 36 + tabFm.horizontalAdvance(tabs->tabText(i)) + 4, tabs->tabRect(i).width());
             if (!why.isEmpty())
                 return why;
         }

@@ -116,11 +116,11 @@ void TestColorPicker::editorsShowTheColour_data()
     QTest::addColumn<QString>("html");
 
     // $123456: hue 210 degrees, saturation 68/104, lightness 52/255.
-    QTest::newRow("opaque") << QRgb(0xFF123456) << QList<int>{0x12, 0x34, 0x56, 210, 65, 20, 255} << u"#123456"_s;
-    QTest::newRow("half opaque") << QRgb(0x80123456) << QList<int>{0x12, 0x34, 0x56, 210, 65, 20, 128}
+    QTest::newRow("opaque") << QRgb(0xFF123456) << QList<int>{ 0x12, 0x34, 0x56, 210, 65, 20, 255 } << u"#123456"_s;
+    QTest::newRow("half opaque") << QRgb(0x80123456) << QList<int>{ 0x12, 0x34, 0x56, 210, 65, 20, 128 }
                                  << u"#80123456"_s;
-    QTest::newRow("opaque white") << QRgb(0xFFFFFFFF) << QList<int>{255, 255, 255, 0, 100, 100, 255} << u"#FFFFFF"_s;
-    QTest::newRow("transparent red") << QRgb(0x00FF0000) << QList<int>{255, 0, 0, 0, 100, 50, 0} << u"#00FF0000"_s;
+    QTest::newRow("opaque white") << QRgb(0xFFFFFFFF) << QList<int>{ 255, 255, 255, 0, 100, 100, 255 } << u"#FFFFFF"_s;
+    QTest::newRow("transparent red") << QRgb(0x00FF0000) << QList<int>{ 255, 0, 0, 0, 100, 50, 0 } << u"#00FF0000"_s;
 }
 
 void TestColorPicker::editorsShowTheColour()
@@ -131,13 +131,13 @@ void TestColorPicker::editorsShowTheColour()
 
     TColorPicker picker;
     picker.setColor(QColor::fromRgba(colour));
-    const char *const names[] = {"redSpinBox", "greenSpinBox", "blueSpinBox", "hueSpinBox",
-                                 "saturationSpinBox", "lightnessSpinBox", "opacitySpinBox"};
+    const char *const names[] = { "redSpinBox", "greenSpinBox", "blueSpinBox", "hueSpinBox", "saturationSpinBox",
+        "lightnessSpinBox", "opacitySpinBox" };
     for (int i = 0; i < 7; ++i) {
         auto *editor = picker.findChild<QSpinBox *>(QLatin1StringView(names[i]));
         QVERIFY2(editor, names[i]);
         QVERIFY2(editor->value() == rgbhsla.at(i),
-                 qPrintable(u"%1 shows %2"_s.arg(QLatin1StringView(names[i])).arg(editor->value())));
+            qPrintable(u"%1 shows %2"_s.arg(QLatin1StringView(names[i])).arg(editor->value())));
     }
     auto *htmlEditor = picker.findChild<QLineEdit *>(u"htmlLineEdit"_s);
     QVERIFY2(htmlEditor, "htmlLineEdit");
@@ -338,9 +338,8 @@ void TestColorPicker::hueSurvivesBlackWhiteAndGrey()
 void TestColorPicker::everyControlIsNamedAndLabelled_data()
 {
     QTest::addColumn<QString>("control");
-    for (const char *name : {"redSpinBox", "greenSpinBox", "blueSpinBox", "hueSpinBox", "saturationSpinBox",
-                             "lightnessSpinBox", "opacitySpinBox", "htmlLineEdit", "lightnessSlider",
-                             "opacitySlider", "gamutArea"})
+    for (const char *name : { "redSpinBox", "greenSpinBox", "blueSpinBox", "hueSpinBox", "saturationSpinBox",
+             "lightnessSpinBox", "opacitySpinBox", "htmlLineEdit", "lightnessSlider", "opacitySlider", "gamutArea" })
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

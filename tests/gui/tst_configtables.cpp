@@ -1,6 +1,8 @@
 #include "BuildSettings.h"
 #include "ConfigTables.h"
+#include "ErrorText.h"
 #include "MyUtil.h"
+#include "TestFiles.h"
 #include "ValueCipher.h"
 #include "VelmoError.h"
 
@@ -23,7 +25,8 @@ const QString DefaultPassword = QString::fromUtf16(BuildSettings::DefaultDbPassw
 
 // A stand-in for the main window: the controls the two files fill, with the
 // names and the design contents the window gives them.
-class FakeForm final : public QWidget {
+class FakeForm final : public QWidget
+{
 public:
     FakeForm()
     {
@@ -230,21 +233,6 @@ States with(States s, const States &changes)
     return s;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 // Compares a written file with its expected text. Lines are CRLF; a line
 // "KEY={C:text}" stands for KEY= followed by an enciphered text that deciphers
 // to `text` (the start byte is random, so the digits cannot be fixed).
@@ -312,7 +300,8 @@ QString designConfig()
 
 } // namespace
 
-class TestConfigTables : public QObject {
+class TestConfigTables : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -370,8 +359,7 @@ void TestConfigTables::load_data()
     // Without Config.ini (a fresh install) page "Data Base" keeps its design.
     const States designDataBase{ { u"editServerDB"_s, {} }, { u"edBD"_s, {} }, { u"EditPortaDB"_s, u"1433"_s },
         { u"EditUserDB"_s, u"sa"_s }, { u"EditSenhaDB"_s, DefaultPassword } };
-    QTest::newRow("no files") << QByteArray() << QByteArray() << with(emptiedStates(), designDataBase)
-                              << emptyColours;
+    QTest::newRow("no files") << QByteArray() << QByteArray() << with(emptiedStates(), designDataBase) << emptyColours;
     QTest::newRow("no Config.ini") << geral << QByteArray() << with(full, designDataBase) << QStringList();
     QTest::newRow("empty Config.ini") << geral << QByteArray("")
                                       << with(full,
@@ -394,7 +382,8 @@ void TestConfigTables::load_data()
                                                     { u"edBD"_s, u"B"_s } })
                                          << QStringList();
 
-    struct IndexCase {
+    struct IndexCase
+    {
         const char *name;
         QByteArray key, value;
         QString control, expected;
@@ -446,17 +435,12 @@ void TestConfigTables::load()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     if (!configGeral.isNull())
-        writeFile(dir.filePath(u"ConfigGeral.ini"_s), configGeral);
+        QVERIFY(writeFile(dir.filePath(u"ConfigGeral.ini"_s), configGeral));
     if (!config.isNull())
-        writeFile(dir.filePath(u"Config.ini"_s), config);
+        QVERIFY(writeFile(dir.filePath(u"Config.ini"_s), config));
 
     FakeForm form;
-    QString error;
-    try {
-        ConfigTables::load(&form, dir.path());
-    } catch (const VelmoError &e) {
-        error = e.text();
-    }
+    const QString error = errorTextOf([&] { ConfigTables::load(&form, dir.path()); });
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         QCOMPARE(form.state(it.key()) + u" ("_s + it.key() + u')', it.value() + u" ("_s + it.key() + u')');
     if (failures.isEmpty())
@@ -477,16 +461,11 @@ void TestConfigTables::loadDoesNotStopAtABadValue()
     QVERIFY(dir.isValid());
     QByteArray geral = withValue(fullConfigGeral(), "SERVIDOR", "G");
     geral = withValue(geral, "TEXTO", "");
-    writeFile(dir.filePath(u"ConfigGeral.ini"_s), geral);
-    writeFile(dir.filePath(u"Config.ini"_s), withValue(fullConfig(), "BANCO", "0Q"));
+    QVERIFY(writeFile(dir.filePath(u"ConfigGeral.ini"_s), geral));
+    QVERIFY(writeFile(dir.filePath(u"Config.ini"_s), withValue(fullConfig(), "BANCO", "0Q")));
 
     FakeForm form;
-    QString error;
-    try {
-        ConfigTables::load(&form, dir.path());
-    } catch (const VelmoError &e) {
-        error = e.text();
-    }
+    const QString error = errorTextOf([&] { ConfigTables::load(&form, dir.path()); });
     const QStringList lines = error.split(u'\n');
     QCOMPARE(lines.size(), 3);
     QVERIFY2(lines[0].startsWith(u"O campo \"Servidor\" da página \"API\""), qPrintable(lines[0]));
@@ -550,7 +529,8 @@ void TestConfigTables::save_data()
 
     // An editable list stores the item its text names without regard to
     // case, -1 for text that names no item.
-    const struct {
+    const struct
+    {
         const char *name;
         QString text, stored;
     } typedTexts[] = {
@@ -626,9 +606,9 @@ void TestConfigTables::save()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     if (!geralBefore.isNull())
-        writeFile(dir.filePath(u"ConfigGeral.ini"_s), geralBefore);
+        QVERIFY(writeFile(dir.filePath(u"ConfigGeral.ini"_s), geralBefore));
     if (!configBefore.isNull())
-        writeFile(dir.filePath(u"Config.ini"_s), configBefore);
+        QVERIFY(writeFile(dir.filePath(u"Config.ini"_s), configBefore));
 
     FakeForm form;
     for (auto it = changes.cbegin(); it != changes.cend(); ++it)
@@ -671,17 +651,12 @@ void TestConfigTables::saveRefusesWhatCannotBeStored()
     QVERIFY(dir.isValid());
     const QByteArray geral = fullConfigGeral();
     const QByteArray config = fullConfig();
-    writeFile(dir.filePath(u"ConfigGeral.ini"_s), geral);
-    writeFile(dir.filePath(u"Config.ini"_s), config);
+    QVERIFY(writeFile(dir.filePath(u"ConfigGeral.ini"_s), geral));
+    QVERIFY(writeFile(dir.filePath(u"Config.ini"_s), config));
 
     FakeForm form;
     form.set(control, value);
-    QString error;
-    try {
-        ConfigTables::save(&form, dir.path());
-    } catch (const VelmoError &e) {
-        error = e.text();
-    }
+    const QString error = errorTextOf([&] { ConfigTables::save(&form, dir.path()); });
     QVERIFY2(error.startsWith(field), qPrintable(error));
     QVERIFY2(error.contains(reason), qPrintable(error));
     QCOMPARE(readFile(dir.filePath(u"ConfigGeral.ini"_s)), geral);
@@ -696,13 +671,8 @@ void TestConfigTables::saveFailsOnAFileThatCannotBeWritten()
         QVERIFY(dir.isValid());
         QVERIFY(QDir(dir.path()).mkdir(u"ConfigGeral.ini"_s));
         FakeForm form;
-        QString error;
-        try {
-            ConfigTables::save(&form, dir.path());
-        } catch (const VelmoError &e) {
-            error = e.text();
-        }
-        QCOMPARE(error, u"Unable to write to "_s + dir.filePath(u"ConfigGeral.ini"_s));
+        const QString error = errorTextOf([&] { ConfigTables::save(&form, dir.path()); });
+        QCOMPARE(error, u"Unable to write to "_s + QDir::toNativeSeparators(dir.filePath(u"ConfigGeral.ini"_s)));
         QVERIFY(!QFile::exists(dir.filePath(u"Config.ini"_s)));
     }
     // The first file, already replaced, stays written.
@@ -711,13 +681,8 @@ void TestConfigTables::saveFailsOnAFileThatCannotBeWritten()
         QVERIFY(dir.isValid());
         QVERIFY(QDir(dir.path()).mkdir(u"Config.ini"_s));
         FakeForm form;
-        QString error;
-        try {
-            ConfigTables::save(&form, dir.path());
-        } catch (const VelmoError &e) {
-            error = e.text();
-        }
-        QCOMPARE(error, u"Unable to write to "_s + dir.filePath(u"Config.ini"_s));
+        const QString error = errorTextOf([&] { ConfigTables::save(&form, dir.path()); });
+        QCOMPARE(error, u"Unable to write to "_s + QDir::toNativeSeparators(dir.filePath(u"Config.ini"_s)));
         compareFile(readFile(dir.filePath(u"ConfigGeral.ini"_s)), designConfigGeral());
     }
 }

@@ -10,7 +10,8 @@ using namespace Qt::StringLiterals;
 // The window tests measure text, so they must see the same faces on every
 // machine that has the packages of ./velmo: the design faces map to them and
 // no other font of the machine takes part.
-class TestFonts : public QObject {
+class TestFonts : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

@@ -1,6 +1,8 @@
 #include "ColorPicker.h"
 #include "DialogGlobals.h"
 #include "Fonts.h"
+#include "ModalDriver.h"
+#include "Screenshots.h"
 #include "VelmoError.h"
 #include "uFormCor.h"
 
@@ -61,8 +63,8 @@ struct ModalRun
 ModalRun runModal(TFormCor &dialog, const std::function<void(TFormCor &)> &act)
 {
     ModalRun run;
-    QTimer::singleShot(0, &dialog, [&] {
-        auto *modal = qobject_cast<TFormCor *>(QApplication::activeModalWidget());
+    whenModal(&dialog, [&](QWidget *active) {
+        auto *modal = qobject_cast<TFormCor *>(active);
         run.wasModal = modal == &dialog;
         if (modal)
             act(*modal);
@@ -154,7 +156,7 @@ void TestFormCor::look()
         const char16_t *name;
         const char16_t *caption;
         QRgb panel;
-    } buttons[] = {{u"btnSair", u"Sair", 0xFFFF0000}, {u"btnConfirma", u"Confirmar", 0xFF008000}};
+    } buttons[] = { { u"btnSair", u"Sair", 0xFFFF0000 }, { u"btnConfirma", u"Confirmar", 0xFF008000 } };
     const QImage shot = dialog.grab().toImage();
     for (const auto &b : buttons) {
         auto *button = dialog.findChild<QPushButton *>(QString::fromUtf16(b.name));
@@ -171,7 +173,7 @@ void TestFormCor::look()
         QCOMPARE(shot.pixel(inside), b.panel);
     }
     // The black background shows as the 3-pixel frame, and nowhere inside.
-    for (const QPoint p : {QPoint(0, 0), QPoint(2, 200), QPoint(489, 395), QPoint(244, 394), QPoint(487, 100)})
+    for (const QPoint p : { QPoint(0, 0), QPoint(2, 200), QPoint(489, 395), QPoint(244, 394), QPoint(487, 100) })
         QVERIFY2(shot.pixel(p) == QRgb(0xFF000000), qPrintable(u"%1,%2"_s.arg(p.x()).arg(p.y())));
     QVERIFY(shot.pixel(QPoint(3, 3)) != QRgb(0xFF000000));
     QVERIFY(shot.pixel(QPoint(10, 350)) != QRgb(0xFF000000));
@@ -325,12 +327,10 @@ void TestFormCor::modalResult_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("vCor");
 
-    QTest::newRow("Confirmar at once") << int(Ending::Confirmar) << QRgb(0) << int(QDialog::Accepted)
-                                       << u"$000000FF"_s;
-    QTest::newRow("Confirmar after blue") << int(Ending::Confirmar) << QRgb(0xFF0000FF) << int(QDialog::Accepted)
-                                          << u"$00FF0000"_s;
-    QTest::newRow("Sair after changes") << int(Ending::Sair) << QRgb(0xFF123456) << 2
-                                        << u"$00563412"_s;
+    QTest::newRow("Confirmar at once") << int(Ending::Confirmar) << QRgb(0) << int(QDialog::Accepted) << u"$000000FF"_s;
+    QTest::newRow("Confirmar after blue")
+        << int(Ending::Confirmar) << QRgb(0xFF0000FF) << int(QDialog::Accepted) << u"$00FF0000"_s;
+    QTest::newRow("Sair after changes") << int(Ending::Sair) << QRgb(0xFF123456) << 2 << u"$00563412"_s;
     QTest::newRow("closed by the window system")
         << int(Ending::WindowClosed) << QRgb(0xFF00FF00) << 2 << u"$0000FF00"_s;
 }
@@ -347,9 +347,15 @@ void TestFormCor::modalResult()
         if (chosen)
             pickerOf(modal)->setColor(QColor::fromRgba(chosen));
         switch (Ending(ending)) {
-        case Ending::Confirmar: click(modal, u"btnConfirma"_s); break;
-        case Ending::Sair: click(modal, u"btnSair"_s); break;
-        case Ending::WindowClosed: modal.close(); break;
+        case Ending::Confirmar:
+            click(modal, u"btnConfirma"_s);
+            break;
+        case Ending::Sair:
+            click(modal, u"btnSair"_s);
+            break;
+        case Ending::WindowClosed:
+            modal.close();
+            break;
         }
     });
     QVERIFY(run.wasModal);
@@ -363,8 +369,8 @@ void TestFormCor::keysNeitherCancelNorConfirm_data()
     QTest::addColumn<QString>("focused"); // empty: the dialog itself
     QTest::addColumn<int>("key");
 
-    for (const auto &[focused, place] : {std::pair{u""_s, "dialog"}, std::pair{u"htmlLineEdit"_s, "html editor"},
-                                         std::pair{u"redSpinBox"_s, "red editor"}}) {
+    for (const auto &[focused, place] : { std::pair{ u""_s, "dialog" }, std::pair{ u"htmlLineEdit"_s, "html editor" },
+             std::pair{ u"redSpinBox"_s, "red editor" } }) {
         QTest::addRow("Escape in %s", place) << focused << int(Qt::Key_Escape);
         QTest::addRow("Return in %s", place) << focused << int(Qt::Key_Return);
         QTest::addRow("Enter in %s", place) << focused << int(Qt::Key_Enter);
@@ -395,13 +401,13 @@ void TestFormCor::keysNeitherCancelNorConfirm()
 
 void TestFormCor::screenshot()
 {
-    const QString folder = qEnvironmentVariable("VELMO_SCREENSHOT_DIR");
-    if (folder.isEmpty())
+    const QString file = screenshotPath(u"cor.png"_s);
+    if (file.isEmpty())
         QSKIP("set VELMO_SCREENSHOT_DIR to write cor.png there");
     TFormCor dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QVERIFY(dialog.grab().save(folder + u"/cor.png"_s));
+    QVERIFY(dialog.grab().save(file));
 }
 
 QTEST_MAIN(TestFormCor)

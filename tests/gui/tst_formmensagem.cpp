@@ -1,6 +1,8 @@
 #include "Fonts.h"
 #include "GlowButton.h"
+#include "ModalDriver.h"
 #include "MyUtil.h"
+#include "Screenshots.h"
 #include "uFormMensagem.h"
 
 #include <QApplication>
@@ -18,6 +20,8 @@
 #include <algorithm>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(TipoMensagem)
 
 using Inspect = std::function<void(TFormMensagem &)>;
@@ -26,14 +30,13 @@ using Inspect = std::function<void(TFormMensagem &)>;
 // returns what ShowMessage returned. A failed check closes the window so the
 // loop cannot hang the test.
 static int showAndAnswer(const QStringList &captions, const Inspect &inspect, TipoMensagem kind = MessagePergunta,
-    const QString &text = u"Texto"_qs, const QString &title = u"Pergunta"_qs)
+    const QString &text = u"Texto"_s, const QString &title = u"Pergunta"_s)
 {
     bool reached = false;
-    QTimer::singleShot(0, qApp, [&] {
+    whenModal(qApp, [&](QWidget *modal) {
         reached = true;
-        QWidget *modal = QApplication::activeModalWidget();
         auto *form = qobject_cast<TFormMensagem *>(modal);
-        if (!form || form->objectName() != u"FormMensagem"_qs) {
+        if (!form || form->objectName() != u"FormMensagem"_s) {
             QTest::qFail("the message window is not the active modal window", __FILE__, __LINE__);
             if (modal)
                 modal->close();
@@ -49,13 +52,6 @@ static int showAndAnswer(const QStringList &captions, const Inspect &inspect, Ti
     return result;
 }
 
-static QList<TGlowButton *> buttonsOf(TFormMensagem &form)
-{
-    QList<TGlowButton *> buttons = form.findChildren<TGlowButton *>();
-    std::sort(buttons.begin(), buttons.end(), [](TGlowButton *a, TGlowButton *b) { return a->Tag() < b->Tag(); });
-    return buttons;
-}
-
 static QStringList numbered(int count)
 {
     QStringList captions;
@@ -64,7 +60,8 @@ static QStringList numbered(int count)
     return captions;
 }
 
-class TestFormMensagem : public QObject {
+class TestFormMensagem : public QObject
+{
     Q_OBJECT
 
 public:
@@ -109,17 +106,17 @@ void TestFormMensagem::buttonRow_data()
     QTest::addColumn<QList<int>>("lefts");
     QTest::addColumn<int>("width");
 
-    QTest::newRow("SIM NÃO") << QStringList{ u"SIM"_qs, u"NÃO"_qs } << QList<int>{ 165, 290 } << 120;
-    QTest::newRow("OK truncates 232.5") << QStringList{ u"OK"_qs } << QList<int>{ 232 } << 120;
-    QTest::newRow("15 characters still 120") << QStringList{ u"Confirmar agora"_qs } << QList<int>{ 232 } << 120;
+    QTest::newRow("SIM NÃO") << QStringList{ u"SIM"_s, u"NÃO"_s } << QList<int>{ 165, 290 } << 120;
+    QTest::newRow("OK truncates 232.5") << QStringList{ u"OK"_s } << QList<int>{ 232 } << 120;
+    QTest::newRow("15 characters still 120") << QStringList{ u"Confirmar agora"_s } << QList<int>{ 232 } << 120;
     QTest::newRow("longest 20 widens all")
-        << QStringList{ u"OK"_qs, u"Gravar e sair agora!"_qs } << QList<int>{ 120, 285 } << 160;
+        << QStringList{ u"OK"_s, u"Gravar e sair agora!"_s } << QList<int>{ 120, 285 } << 160;
     QTest::newRow("longest 23 starts at -10")
-        << QStringList{ u"A"_qs, u"Cancelar sem gravar xyz"_qs, u"B"_qs } << QList<int>{ -10, 179, 368 } << 184;
+        << QStringList{ u"A"_s, u"Cancelar sem gravar xyz"_s, u"B"_s } << QList<int>{ -10, 179, 368 } << 184;
     QTest::newRow("five short start at -37") << numbered(5) << QList<int>{ -37, 88, 213, 338, 463 } << 120;
     // Ten characters outside the BMP are twenty UTF-16 code units.
     QTest::newRow("surrogate pairs count twice")
-        << QStringList{ u"\U0001F600"_qs.repeated(10) } << QList<int>{ 210 } << 160;
+        << QStringList{ u"\U0001F600"_s.repeated(10) } << QList<int>{ 210 } << 160;
     QTest::newRow("no captions") << QStringList{} << QList<int>{} << 0;
 }
 
@@ -130,7 +127,7 @@ void TestFormMensagem::buttonRow()
     QFETCH(int, width);
 
     const int result = showAndAnswer(captions, [&](TFormMensagem &form) {
-        const QList<TGlowButton *> buttons = buttonsOf(form);
+        const QList<TGlowButton *> buttons = messageButtons(&form);
         QCOMPARE(buttons.size(), lefts.size());
         for (int i = 0; i < buttons.size(); ++i) {
             TGlowButton *button = buttons.at(i);
@@ -169,7 +166,7 @@ void TestFormMensagem::result_data()
     QTest::addColumn<int>("target"); // button index; for keys, the Tab presses from the first
     QTest::addColumn<int>("expected");
 
-    const QStringList yesNo{ u"SIM"_qs, u"NÃO"_qs };
+    const QStringList yesNo{ u"SIM"_s, u"NÃO"_s };
     QTest::newRow("click first") << yesNo << Mouse << 0 << 0;
     QTest::newRow("click second") << yesNo << Mouse << 1 << 1;
     QTest::newRow("Return on first") << yesNo << ReturnKey << 0 << 0;
@@ -190,7 +187,7 @@ void TestFormMensagem::result()
     QFETCH(int, expected);
 
     const int result = showAndAnswer(captions, [&](TFormMensagem &form) {
-        const QList<TGlowButton *> buttons = buttonsOf(form);
+        const QList<TGlowButton *> buttons = messageButtons(&form);
         QCOMPARE(buttons.size(), captions.size());
         switch (action) {
         case Mouse:
@@ -228,11 +225,11 @@ void TestFormMensagem::kindLook_data()
     QTest::addColumn<QString>("picture");
     QTest::addColumn<bool>("bold");
 
-    QTest::newRow("Aviso") << MessageAviso << u"imgAviso"_qs << false;
-    QTest::newRow("Atencao shares Aviso's picture") << MessageAtencao << u"imgAviso"_qs << false;
-    QTest::newRow("Pergunta") << MessagePergunta << u"imgPergunta"_qs << false;
-    QTest::newRow("Confirma") << MessageConfirma << u"imgConfirma"_qs << false;
-    QTest::newRow("Error is bold") << MessageError << u"imgErro"_qs << true;
+    QTest::newRow("Aviso") << MessageAviso << u"imgAviso"_s << false;
+    QTest::newRow("Atencao shares Aviso's picture") << MessageAtencao << u"imgAviso"_s << false;
+    QTest::newRow("Pergunta") << MessagePergunta << u"imgPergunta"_s << false;
+    QTest::newRow("Confirma") << MessageConfirma << u"imgConfirma"_s << false;
+    QTest::newRow("Error is bold") << MessageError << u"imgErro"_s << true;
 }
 
 void TestFormMensagem::kindLook()
@@ -241,10 +238,10 @@ void TestFormMensagem::kindLook()
     QFETCH(QString, picture);
     QFETCH(bool, bold);
 
-    const QString title = u"Título <b>não</b> é HTML"_qs;
-    const QString text = u"Primeira linha\nSegunda & terceira"_qs;
+    const QString title = u"Título <b>não</b> é HTML"_s;
+    const QString text = u"Primeira linha\nSegunda & terceira"_s;
     showAndAnswer(
-        { u"OK"_qs },
+        { u"OK"_s },
         [&](TFormMensagem &form) {
             QStringList visible;
             for (const char *name : { "imgErro", "imgPergunta", "imgConfirma", "imgAviso" }) {
@@ -258,14 +255,14 @@ void TestFormMensagem::kindLook()
             QVERIFY(!pixmap.isNull());
             QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(100, 100));
 
-            auto *memo = form.findChild<QPlainTextEdit *>(u"MemoMensagem"_qs);
+            auto *memo = form.findChild<QPlainTextEdit *>(u"MemoMensagem"_s);
             QVERIFY2(memo, "MemoMensagem");
             QCOMPARE(memo->font().bold(), bold);
             QCOMPARE(memo->font().pixelSize(), 16);
             QCOMPARE(memo->toPlainText(), text);
             QCOMPARE(memo->document()->blockCount(), 2);
 
-            auto *label = form.findChild<QLabel *>(u"LabelTitulo"_qs);
+            auto *label = form.findChild<QLabel *>(u"LabelTitulo"_s);
             QVERIFY2(label, "LabelTitulo");
             QCOMPARE(label->text(), title);
             QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -280,17 +277,17 @@ void TestFormMensagem::layout_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("inWindow");
 
-    QTest::newRow("pnlTopo") << u"pnlTopo"_qs << QRect(0, 0, 600, 30);
-    QTest::newRow("Panel1") << u"Panel1"_qs << QRect(0, 30, 600, 270);
-    QTest::newRow("PanelIcone") << u"PanelIcone"_qs << QRect(3, 30, 130, 197);
-    QTest::newRow("imgAviso") << u"imgAviso"_qs << QRect(6, 80, 124, 100);
-    QTest::newRow("imgErro") << u"imgErro"_qs << QRect(6, 80, 124, 100);
-    QTest::newRow("PanelMensagem") << u"PanelMensagem"_qs << QRect(133, 30, 464, 197);
-    QTest::newRow("LabelTitulo") << u"LabelTitulo"_qs << QRect(148, 45, 439, 25);
-    QTest::newRow("ScrollBox1") << u"ScrollBox1"_qs << QRect(148, 80, 446, 144);
-    QTest::newRow("MemoMensagem") << u"MemoMensagem"_qs << QRect(153, 85, 436, 134);
-    QTest::newRow("PanelBaixo spans rows 227-297") << u"PanelBaixo"_qs << QRect(3, 227, 594, 70);
-    QTest::newRow("btnPadrao stands where the row goes") << u"btnPadrao"_qs << QRect(477, 242, 110, 40);
+    QTest::newRow("pnlTopo") << u"pnlTopo"_s << QRect(0, 0, 600, 30);
+    QTest::newRow("Panel1") << u"Panel1"_s << QRect(0, 30, 600, 270);
+    QTest::newRow("PanelIcone") << u"PanelIcone"_s << QRect(3, 30, 130, 197);
+    QTest::newRow("imgAviso") << u"imgAviso"_s << QRect(6, 80, 124, 100);
+    QTest::newRow("imgErro") << u"imgErro"_s << QRect(6, 80, 124, 100);
+    QTest::newRow("PanelMensagem") << u"PanelMensagem"_s << QRect(133, 30, 464, 197);
+    QTest::newRow("LabelTitulo") << u"LabelTitulo"_s << QRect(148, 45, 439, 25);
+    QTest::newRow("ScrollBox1") << u"ScrollBox1"_s << QRect(148, 80, 446, 144);
+    QTest::newRow("MemoMensagem") << u"MemoMensagem"_s << QRect(153, 85, 436, 134);
+    QTest::newRow("PanelBaixo spans rows 227-297") << u"PanelBaixo"_s << QRect(3, 227, 594, 70);
+    QTest::newRow("btnPadrao stands where the row goes") << u"btnPadrao"_s << QRect(477, 242, 110, 40);
 }
 
 void TestFormMensagem::layout()
@@ -318,15 +315,15 @@ void TestFormMensagem::pixels_data()
     QTest::addColumn<QColor>("disc");
     QTest::addColumn<bool>("wraps");
 
-    QTest::newRow("pergunta") << MessagePergunta << u"Pergunta"_qs << u"Deseja Cancelar Alterações e Sair?"_qs
-                              << QStringList{ u"SIM"_qs, u"NÃO"_qs } << QColor(0x1F6FD1) << false;
-    QTest::newRow("erro") << MessageError << u"Erro"_qs
+    QTest::newRow("pergunta") << MessagePergunta << u"Pergunta"_s << u"Deseja Cancelar Alterações e Sair?"_s
+                              << QStringList{ u"SIM"_s, u"NÃO"_s } << QColor(0x1F6FD1) << false;
+    QTest::newRow("erro") << MessageError << u"Erro"_s
                           << u"Não foi possível gravar o arquivo ConfigGeral.ini na pasta do programa: acesso "
                              "negado. Verifique se a pasta permite gravação para este usuário ou execute o "
                              "configurador a partir de uma pasta própria do terminal, e tente salvar novamente. "
                              "Nenhuma alteração foi gravada; as configurações atuais continuam valendo até que a "
-                             "gravação seja concluída com sucesso."_qs
-                          << QStringList{ u"OK"_qs } << QColor(0xD92B2B) << true;
+                             "gravação seja concluída com sucesso."_s
+                          << QStringList{ u"OK"_s } << QColor(0xD92B2B) << true;
 }
 
 void TestFormMensagem::pixels()
@@ -344,8 +341,9 @@ void TestFormMensagem::pixels()
             QVERIFY(QTest::qWaitForWindowActive(&form)); // so the first button shows its focus
             const QImage shot = form.grab().toImage();
             QCOMPARE(shot.size(), QSize(600, 300));
-            const QRect first = buttonsOf(form).first()->geometry();
-            const struct {
+            const QRect first = messageButtons(&form).first()->geometry();
+            const struct
+            {
                 const char *where;
                 QPoint at;
                 QColor colour;
@@ -367,21 +365,17 @@ void TestFormMensagem::pixels()
                 const QColor got = shot.pixelColor(probe.at);
                 const bool near = qAbs(got.red() - probe.colour.red()) <= 2
                     && qAbs(got.green() - probe.colour.green()) <= 2 && qAbs(got.blue() - probe.colour.blue()) <= 2;
-                QVERIFY2(near, qPrintable(u"%1: %2"_qs.arg(QString::fromLatin1(probe.where), got.name())));
+                QVERIFY2(near, qPrintable(u"%1: %2"_s.arg(QString::fromLatin1(probe.where), got.name())));
             }
 
-            auto *memo = form.findChild<QPlainTextEdit *>(u"MemoMensagem"_qs);
+            auto *memo = form.findChild<QPlainTextEdit *>(u"MemoMensagem"_s);
             QVERIFY2(memo, "MemoMensagem");
             QVERIFY(!memo->verticalScrollBar()->isVisible());
             QCOMPARE(memo->document()->firstBlock().layout()->lineCount() > 1, wraps);
 
-            const QByteArray dir = qgetenv("VELMO_SCREENSHOT_DIR");
-            if (!dir.isEmpty()) {
-                const QString file
-                    = QDir(QString::fromLocal8Bit(dir))
-                          .filePath(u"mensagem_%1.png"_qs.arg(QString::fromLatin1(QTest::currentDataTag())));
+            const QString file = screenshotPath(u"mensagem_%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag())));
+            if (!file.isEmpty())
                 QVERIFY2(shot.save(file), qPrintable(file));
-            }
             form.close();
         },
         kind, text, title);
@@ -390,7 +384,7 @@ void TestFormMensagem::pixels()
 void TestFormMensagem::fadeIn()
 {
     TFormMensagem form;
-    auto *timer = form.findChild<QTimer *>(u"FadeIn"_qs);
+    auto *timer = form.findChild<QTimer *>(u"FadeIn"_s);
     QVERIFY2(timer, "FadeIn");
     QCOMPARE(form.alphaBlendValue(), 240);
     QCOMPARE(qRound(form.windowOpacity() * 255), 240);
@@ -404,7 +398,7 @@ void TestFormMensagem::fadeIn()
 
 void TestFormMensagem::errorBox()
 {
-    const QString text = u"Falha <b>inesperada</b>: índice fora do intervalo"_qs;
+    const QString text = u"Falha <b>inesperada</b>: índice fora do intervalo"_s;
     bool answered = false;
     QTimer::singleShot(0, qApp, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -416,12 +410,12 @@ void TestFormMensagem::errorBox()
         }
         answered = true;
         const auto check = [&] {
-            QCOMPARE(box->objectName(), u"ErrorBox"_qs);
+            QCOMPARE(box->objectName(), u"ErrorBox"_s);
             QCOMPARE(box->icon(), QMessageBox::Critical);
             QCOMPARE(box->text(), text);
             QCOMPARE(box->textFormat(), Qt::PlainText);
             QCOMPARE(box->buttons().size(), 1);
-            QCOMPARE(box->buttons().first()->text(), u"OK"_qs);
+            QCOMPARE(box->buttons().first()->text(), u"OK"_s);
         };
         check();
         box->buttons().first()->click();
@@ -442,12 +436,12 @@ void TestFormMensagem::onlyWholeLinesShow()
     QFETCH(TipoMensagem, kind);
     QStringList lines;
     for (int i = 1; i <= 12; ++i)
-        lines << u"Linha %1 da mensagem"_qs.arg(i);
+        lines << u"Linha %1 da mensagem"_s.arg(i);
 
     showAndAnswer(
-        { u"OK"_qs },
+        { u"OK"_s },
         [&](TFormMensagem &form) {
-            auto *memo = form.findChild<QPlainTextEdit *>(u"MemoMensagem"_qs);
+            auto *memo = form.findChild<QPlainTextEdit *>(u"MemoMensagem"_s);
             QVERIFY2(memo, "MemoMensagem");
             QWidget *viewport = memo->viewport();
             const int height = viewport->height();
@@ -481,7 +475,7 @@ void TestFormMensagem::onlyWholeLinesShow()
             QVERIFY2(!inkIn(cut, shot.height()), "part of a line that does not fit is shown");
             form.close();
         },
-        kind, lines.join(u'\n'), u"Aviso"_qs);
+        kind, lines.join(u'\n'), u"Aviso"_s);
 }
 
 QTEST_MAIN(TestFormMensagem)

@@ -1,7 +1,7 @@
 #include "FormPrincipalFixture.h"
 
-#include <QAccessible>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -10,7 +10,8 @@ using namespace Qt::StringLiterals;
 
 // What a screen reader hears for the fields of the main window: each one is
 // named by its caption, a list's selected item is its value.
-class TestFormPrincipalAccessibility : public QObject {
+class TestFormPrincipalAccessibility : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -31,7 +32,8 @@ void TestFormPrincipalAccessibility::fieldsAreNamedByTheirCaptions_data()
                                    << int(QAccessible::ComboBox);
     QTest::newRow("receipt layout") << u"cbxTipoImp"_s << 1 << u"Impressão NFCE"_s << u"REDUZIDA"_s
                                     << int(QAccessible::ComboBox);
-    QTest::newRow("a text field") << u"EditPortaAcbr"_s << -1 << u"Porta"_s << QString() << int(QAccessible::EditableText);
+    QTest::newRow("a text field") << u"EditPortaAcbr"_s << -1 << u"Porta"_s << QString()
+                                  << int(QAccessible::EditableText);
 }
 
 void TestFormPrincipalAccessibility::fieldsAreNamedByTheirCaptions()

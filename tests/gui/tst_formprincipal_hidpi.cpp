@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace FormPrincipalFixture;
 
 // The screen scale is fixed when the application starts, so each scale runs
@@ -23,8 +25,8 @@ private Q_SLOTS:
 void TestFormPrincipalHiDpi::scaledWindow_data()
 {
     QTest::addColumn<QString>("scale");
-    QTest::newRow("1.5") << QStringLiteral("1.5");
-    QTest::newRow("2") << QStringLiteral("2");
+    QTest::newRow("1.5") << u"1.5"_s;
+    QTest::newRow("2") << u"2"_s;
 }
 
 void TestFormPrincipalHiDpi::scaledWindow()
@@ -32,7 +34,7 @@ void TestFormPrincipalHiDpi::scaledWindow()
     QFETCH(QString, scale);
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    env.insert(u"QT_SCALE_FACTOR"_s, scale);
     env.insert(QString::fromLatin1(ChildVariable), scale);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -85,9 +87,9 @@ void TestFormPrincipalScaled::scalesAsAWhole()
 void TestFormPrincipalScaled::noOverlapAndEveryTextFits_data()
 {
     QTest::addColumn<QString>("page");
-    QTest::newRow("PDV") << QStringLiteral("tabPDV");
-    QTest::newRow("API") << QStringLiteral("tabAPI");
-    QTest::newRow("Data Base") << QStringLiteral("tabDataBase");
+    QTest::newRow("PDV") << u"tabPDV"_s;
+    QTest::newRow("API") << u"tabAPI"_s;
+    QTest::newRow("Data Base") << u"tabDataBase"_s;
 }
 
 void TestFormPrincipalScaled::noOverlapAndEveryTextFits()

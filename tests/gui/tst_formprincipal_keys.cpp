@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace FormPrincipalFixture;
 
 class TestFormPrincipalKeys : public QObject
@@ -73,28 +75,22 @@ void TestFormPrincipalKeys::tabOrder_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("order");
 
-    QTest::newRow("PDV") << QStringLiteral("tabPDV")
-                         << QStringList{
-                                // "Parametros"
-                                QStringLiteral("chkEncAbast"), QStringLiteral("chkNaoFiscal"),
-                                QStringLiteral("chkAutoPosto"), QStringLiteral("chkAtacado"),
-                                QStringLiteral("chkEncTotBruto"),
+    QTest::newRow("PDV") << u"tabPDV"_s
+                         << QStringList{ // "Parametros"
+                                u"chkEncAbast"_s, u"chkNaoFiscal"_s, u"chkAutoPosto"_s, u"chkAtacado"_s,
+                                u"chkEncTotBruto"_s,
                                 // "Impressora"
-                                QStringLiteral("cbxImpAcbr"), QStringLiteral("EditPortaAcbr"),
-                                QStringLiteral("EditMargemImp"), QStringLiteral("chkCortarPapel"),
-                                QStringLiteral("chkImpGenerica"), QStringLiteral("cbxTipoImp"),
-                                QStringLiteral("chkImpLogo"), QStringLiteral("EditEspacoLinha"),
-                                QStringLiteral("EditEspacoCupom"),
+                                u"cbxImpAcbr"_s, u"EditPortaAcbr"_s, u"EditMargemImp"_s, u"chkCortarPapel"_s,
+                                u"chkImpGenerica"_s, u"cbxTipoImp"_s, u"chkImpLogo"_s, u"EditEspacoLinha"_s,
+                                u"EditEspacoCupom"_s,
                                 // "Visual"
-                                QStringLiteral("EditCorEst"), QStringLiteral("EditCorTextos"),
-                                QStringLiteral("EditLogo"), QStringLiteral("EditLogoEst")};
-    QTest::newRow("API") << QStringLiteral("tabAPI")
-                         << QStringList{QStringLiteral("edServer"), QStringLiteral("edPortaBD"),
-                                        QStringLiteral("edUserNameBD"), QStringLiteral("edPasswordBD")};
-    QTest::newRow("Data Base") << QStringLiteral("tabDataBase")
-                               << QStringList{QStringLiteral("editServerDB"), QStringLiteral("EditPortaDB"),
-                                              QStringLiteral("EditUserDB"), QStringLiteral("EditSenhaDB"),
-                                              QStringLiteral("edBD")};
+                                u"EditCorEst"_s, u"EditCorTextos"_s, u"EditLogo"_s, u"EditLogoEst"_s
+                            };
+    QTest::newRow("API") << u"tabAPI"_s
+                         << QStringList{ u"edServer"_s, u"edPortaBD"_s, u"edUserNameBD"_s, u"edPasswordBD"_s };
+    QTest::newRow("Data Base") << u"tabDataBase"_s
+                               << QStringList{ u"editServerDB"_s, u"EditPortaDB"_s, u"EditUserDB"_s, u"EditSenhaDB"_s,
+                                      u"edBD"_s };
 }
 
 void TestFormPrincipalKeys::tabOrder()
@@ -107,20 +103,20 @@ void TestFormPrincipalKeys::tabOrder()
         QCOMPARE(focusName(), order.constFirst());
     }
     focusField(page, order.constFirst());
-    QStringList visited{focusName()};
+    QStringList visited{ focusName() };
     for (qsizetype i = 0; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << focusName();
     }
     // Once round, then back at the start: no button, tab or other page between.
-    QCOMPARE(visited, order + QStringList{order.constFirst()});
+    QCOMPARE(visited, order + QStringList{ order.constFirst() });
 
-    QStringList back{focusName()};
+    QStringList back{ focusName() };
     for (qsizetype i = 0; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         back.prepend(focusName());
     }
-    QCOMPARE(back, order + QStringList{order.constFirst()});
+    QCOMPARE(back, order + QStringList{ order.constFirst() });
 }
 
 void TestFormPrincipalKeys::saveShortcutFromAnyField_data()
@@ -130,14 +126,18 @@ void TestFormPrincipalKeys::saveShortcutFromAnyField_data()
     QTest::addColumn<QKeyCombination>("key");
 
     const std::pair<const char *, const char *> fields[] = {
-        {"tabPDV", "chkEncAbast"},   {"tabPDV", "cbxImpAcbr"}, {"tabPDV", "cbxTipoImp"},
-        {"tabPDV", "EditLogoEst"},   {"tabAPI", "edPasswordBD"}, {"tabDataBase", "edBD"},
+        { "tabPDV", "chkEncAbast" },
+        { "tabPDV", "cbxImpAcbr" },
+        { "tabPDV", "cbxTipoImp" },
+        { "tabPDV", "EditLogoEst" },
+        { "tabAPI", "edPasswordBD" },
+        { "tabDataBase", "edBD" },
     };
     for (const auto &[page, field] : fields) {
         QTest::addRow("Ctrl+S in %s", field) << QString::fromLatin1(page) << QString::fromLatin1(field)
                                              << QKeyCombination(Qt::ControlModifier, Qt::Key_S);
-        QTest::addRow("Alt+S in %s", field) << QString::fromLatin1(page) << QString::fromLatin1(field)
-                                            << QKeyCombination(Qt::AltModifier, Qt::Key_S);
+        QTest::addRow("Alt+S in %s", field)
+            << QString::fromLatin1(page) << QString::fromLatin1(field) << QKeyCombination(Qt::AltModifier, Qt::Key_S);
     }
 }
 
@@ -162,9 +162,9 @@ void TestFormPrincipalKeys::functionKeysRunNothing()
         spies.emplace_back(action->objectName(), std::make_unique<QSignalSpy>(action, &QAction::triggered));
     QCOMPARE(spies.size(), 8u);
 
-    for (const char *field : {"EditPortaAcbr", "cbxImpAcbr", "chkAtacado"}) {
-        focusField(QStringLiteral("tabPDV"), QString::fromLatin1(field));
-        for (Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6})
+    for (const char *field : { "EditPortaAcbr", "cbxImpAcbr", "chkAtacado" }) {
+        focusField(u"tabPDV"_s, QString::fromLatin1(field));
+        for (Qt::Key key : { Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6 })
             QTest::keyClick(QApplication::focusWidget(), key);
     }
     for (const auto &[name, spy] : spies)
@@ -183,7 +183,7 @@ void TestFormPrincipalKeys::buttonsRunTheirActions()
     QCOMPARE(cancelled.count(), 1);
     QCOMPARE(saved.count(), 1);
     // A click on a flat button leaves the focus where it was.
-    QCOMPARE(focusName(), QStringLiteral("chkEncAbast"));
+    QCOMPARE(focusName(), u"chkEncAbast"_s);
 }
 
 void TestFormPrincipalKeys::switchPagesWithCtrlTab_data()
@@ -192,9 +192,9 @@ void TestFormPrincipalKeys::switchPagesWithCtrlTab_data()
     QTest::addColumn<QKeyCombination>("key");
     QTest::addColumn<QStringList>("pages");
 
-    const QStringList forward{QStringLiteral("tabAPI"), QStringLiteral("tabDataBase"), QStringLiteral("tabPDV")};
-    const QStringList backward{QStringLiteral("tabDataBase"), QStringLiteral("tabAPI"), QStringLiteral("tabPDV")};
-    for (const char *field : {"EditMargemImp", "cbxImpAcbr", "cbxTipoImp", "chkEncAbast"}) {
+    const QStringList forward{ u"tabAPI"_s, u"tabDataBase"_s, u"tabPDV"_s };
+    const QStringList backward{ u"tabDataBase"_s, u"tabAPI"_s, u"tabPDV"_s };
+    for (const char *field : { "EditMargemImp", "cbxImpAcbr", "cbxTipoImp", "chkEncAbast" }) {
         QTest::addRow("Ctrl+Tab from %s", field)
             << QString::fromLatin1(field) << QKeyCombination(Qt::ControlModifier, Qt::Key_Tab) << forward;
         QTest::addRow("Ctrl+Shift+Tab from %s", field)
@@ -202,8 +202,8 @@ void TestFormPrincipalKeys::switchPagesWithCtrlTab_data()
             << backward;
         // What X11 sends for Shift+Tab.
         QTest::addRow("Ctrl+Shift+Backtab from %s", field)
-            << QString::fromLatin1(field)
-            << QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Backtab) << backward;
+            << QString::fromLatin1(field) << QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Backtab)
+            << backward;
     }
 }
 
@@ -213,48 +213,47 @@ void TestFormPrincipalKeys::switchPagesWithCtrlTab()
     QFETCH(QKeyCombination, key);
     QFETCH(QStringList, pages);
 
-    focusField(QStringLiteral("tabPDV"), field);
+    focusField(u"tabPDV"_s, field);
     for (const QString &page : std::as_const(pages)) {
         QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
         QCOMPARE(m_form->pcPrincipal->activePage()->objectName(), page);
         // The focus follows onto the page shown.
-        QVERIFY2(m_form->pcPrincipal->activePage()->isAncestorOf(QApplication::focusWidget()),
-                 qPrintable(focusName()));
+        QVERIFY2(m_form->pcPrincipal->activePage()->isAncestorOf(QApplication::focusWidget()), qPrintable(focusName()));
     }
 }
 
 void TestFormPrincipalKeys::editableComboKeepsTypedText_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("not an item") << QStringLiteral("TERMICA 80");
-    QTest::newRow("item in other case") << QStringLiteral("normal");
-    QTest::newRow("accents") << QStringLiteral("Impressão");
+    QTest::newRow("not an item") << u"TERMICA 80"_s;
+    QTest::newRow("item in other case") << u"normal"_s;
+    QTest::newRow("accents") << u"Impressão"_s;
 }
 
 void TestFormPrincipalKeys::editableComboKeepsTypedText()
 {
     QFETCH(QString, typed);
-    focusField(QStringLiteral("tabPDV"), QStringLiteral("cbxTipoImp"));
+    focusField(u"tabPDV"_s, u"cbxTipoImp"_s);
     QComboBox *combo = m_form->cbxTipoImp;
     combo->lineEdit()->selectAll();
     for (QChar c : typed)
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), {});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(focusName(), QStringLiteral("chkImpLogo"));
+    QCOMPARE(focusName(), u"chkImpLogo"_s);
     QCOMPARE(combo->currentText(), typed);
     QCOMPARE(combo->count(), 3); // typing adds no item
 }
 
 void TestFormPrincipalKeys::dropDownListTakesOnlyItems()
 {
-    focusField(QStringLiteral("tabPDV"), QStringLiteral("cbxImpAcbr"));
+    focusField(u"tabPDV"_s, u"cbxImpAcbr"_s);
     QComboBox *list = m_form->cbxImpAcbr;
     QVERIFY(!list->isEditable());
     QVERIFY(!list->lineEdit());
     // Typing picks the first item that starts with what was typed.
-    QTest::keyClicks(list, QStringLiteral("ppEscD"));
-    QCOMPARE(list->currentText(), QStringLiteral("ppEscDaruma"));
+    QTest::keyClicks(list, u"ppEscD"_s);
+    QCOMPARE(list->currentText(), u"ppEscDaruma"_s);
     QCOMPARE(list->count(), 14);
 }
 

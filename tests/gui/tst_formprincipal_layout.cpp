@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace FormPrincipalFixture;
 
 class TestFormPrincipalLayout : public QObject
@@ -64,72 +66,72 @@ void TestFormPrincipalLayout::geometry_data()
         QRect rect;
     };
     const Row rows[] = {
-        {"tabPDV", "Panel1", {0, 0, 750, 531}},
-        {"tabPDV", "pnlTopo", {3, 3, 744, 30}},
-        {"tabPDV", "Panel3", {3, 33, 744, 495}},
-        {"tabPDV", "pcPrincipal", {6, 38, 741, 427}},
-        {"tabPDV", "Panel2", {3, 465, 741, 60}},
-        {"tabPDV", "Image1", {13, 6, 23, 24}},
-        {"tabPDV", "LabelTitulo", {44, 6, -1, 24}},
-        {"tabPDV", "btnFechar", {712, 5, 30, 25}},
-        {"tabPDV", "SpeedButton19", {585, 468, 75, 54}},
-        {"tabPDV", "SpeedButton18", {666, 468, 75, 54}},
-        {"tabPDV", "tabPDV", {137, 38, 610, 427}},
-        {"tabPDV", "ScrollBox1", {137, 38, 610, 427}},
-        {"tabPDV", "Panel4", {137, 38, 610, 123}},
-        {"tabPDV", "Panel4Titulo", {157, 43, 570, 17}},
-        {"tabPDV", "Panel4Linha", {152, 61, 580, 2}},
-        {"tabPDV", "labCbxImpAcbr", {152, 66, -1, -1}},
-        {"tabPDV", "cbxImpAcbr", {152, 85, 158, 24}},
-        {"tabPDV", "EditMargemImp", {316, 85, 52, 24}},
-        {"tabPDV", "EditEspacoLinha", {374, 85, 52, 24}},
-        {"tabPDV", "EditEspacoCupom", {432, 85, 52, 24}},
-        {"tabPDV", "labEditPortaAcbr", {152, 115, -1, -1}},
-        {"tabPDV", "EditPortaAcbr", {152, 134, 256, 24}},
-        {"tabPDV", "labCbxTipoImp", {414, 115, -1, -1}},
-        {"tabPDV", "cbxTipoImp", {414, 134, 108, 24}},
-        {"tabPDV", "chkCortarPapel", {528, 99, 129, 19}},
-        {"tabPDV", "chkImpLogo", {528, 119, 129, 19}},
-        {"tabPDV", "chkImpGenerica", {528, 139, 129, 19}},
-        {"tabPDV", "Panel5", {137, 161, 610, 67}},
-        {"tabPDV", "Panel5Titulo", {157, 166, 570, 17}},
-        {"tabPDV", "Panel5Linha", {152, 184, 580, 2}},
-        {"tabPDV", "chkEncAbast", {152, 189, 165, 17}},
-        {"tabPDV", "chkNaoFiscal", {152, 209, 124, 17}},
-        {"tabPDV", "chkAutoPosto", {323, 189, 190, 17}},
-        {"tabPDV", "chkAtacado", {323, 209, 97, 17}},
-        {"tabPDV", "chkEncTotBruto", {519, 189, 129, 17}},
-        {"tabPDV", "Panel7", {137, 228, 610, 232}},
-        {"tabPDV", "Panel7Titulo", {157, 233, 570, 17}},
-        {"tabPDV", "Panel7Linha", {152, 251, 580, 2}},
-        {"tabPDV", "labEditCorEst", {152, 256, -1, -1}},
-        {"tabPDV", "EditCorEst", {152, 275, 121, 24}},
-        {"tabPDV", "btCorEst", {279, 278, 49, 21}},
-        {"tabPDV", "EditCorTextos", {152, 324, 121, 24}},
-        {"tabPDV", "btCorTextos", {279, 327, 49, 21}},
-        {"tabPDV", "PanelEst", {341, 275, 178, 73}},
-        {"tabPDV", "LabelTxt", {341, 275, 178, 73}},
-        {"tabPDV", "labEditLogo", {152, 354, -1, -1}},
-        {"tabPDV", "EditLogo", {152, 373, 370, 24}},
-        {"tabPDV", "SpeedButton3", {524, 368, 32, 33}},
-        {"tabPDV", "labEditLogoEst", {152, 403, -1, -1}},
-        {"tabPDV", "EditLogoEst", {152, 422, 370, 24}},
-        {"tabPDV", "SpeedButton1", {524, 416, 32, 33}},
-        {"tabAPI", "Panel9", {137, 38, 610, 137}},
-        {"tabAPI", "Panel9Titulo", {157, 43, 570, 17}},
-        {"tabAPI", "labEdServer", {153, 67, -1, -1}},
-        {"tabAPI", "edServer", {153, 86, 269, 24}},
-        {"tabAPI", "edPortaBD", {428, 86, 56, 24}},
-        {"tabAPI", "labEdUserNameBD", {153, 116, -1, -1}},
-        {"tabAPI", "edUserNameBD", {153, 135, 100, 24}},
-        {"tabAPI", "edPasswordBD", {259, 135, 163, 24}},
-        {"tabDataBase", "Panel11", {137, 38, 610, 137}},
-        {"tabDataBase", "editServerDB", {153, 86, 269, 24}},
-        {"tabDataBase", "EditPortaDB", {428, 86, 40, 24}},
-        {"tabDataBase", "EditUserDB", {153, 135, 100, 24}},
-        {"tabDataBase", "EditSenhaDB", {259, 135, 173, 24}},
-        {"tabDataBase", "labEdBD", {438, 116, -1, -1}},
-        {"tabDataBase", "edBD", {438, 135, 156, 24}},
+        { "tabPDV", "Panel1", { 0, 0, 750, 531 } },
+        { "tabPDV", "pnlTopo", { 3, 3, 744, 30 } },
+        { "tabPDV", "Panel3", { 3, 33, 744, 495 } },
+        { "tabPDV", "pcPrincipal", { 6, 38, 741, 427 } },
+        { "tabPDV", "Panel2", { 3, 465, 741, 60 } },
+        { "tabPDV", "Image1", { 13, 6, 23, 24 } },
+        { "tabPDV", "LabelTitulo", { 44, 6, -1, 24 } },
+        { "tabPDV", "btnFechar", { 712, 5, 30, 25 } },
+        { "tabPDV", "SpeedButton19", { 585, 468, 75, 54 } },
+        { "tabPDV", "SpeedButton18", { 666, 468, 75, 54 } },
+        { "tabPDV", "tabPDV", { 137, 38, 610, 427 } },
+        { "tabPDV", "ScrollBox1", { 137, 38, 610, 427 } },
+        { "tabPDV", "Panel4", { 137, 38, 610, 123 } },
+        { "tabPDV", "Panel4Titulo", { 157, 43, 570, 17 } },
+        { "tabPDV", "Panel4Linha", { 152, 61, 580, 2 } },
+        { "tabPDV", "labCbxImpAcbr", { 152, 66, -1, -1 } },
+        { "tabPDV", "cbxImpAcbr", { 152, 85, 158, 24 } },
+        { "tabPDV", "EditMargemImp", { 316, 85, 52, 24 } },
+        { "tabPDV", "EditEspacoLinha", { 374, 85, 52, 24 } },
+        { "tabPDV", "EditEspacoCupom", { 432, 85, 52, 24 } },
+        { "tabPDV", "labEditPortaAcbr", { 152, 115, -1, -1 } },
+        { "tabPDV", "EditPortaAcbr", { 152, 134, 256, 24 } },
+        { "tabPDV", "labCbxTipoImp", { 414, 115, -1, -1 } },
+        { "tabPDV", "cbxTipoImp", { 414, 134, 108, 24 } },
+        { "tabPDV", "chkCortarPapel", { 528, 99, 129, 19 } },
+        { "tabPDV", "chkImpLogo", { 528, 119, 129, 19 } },
+        { "tabPDV", "chkImpGenerica", { 528, 139, 129, 19 } },
+        { "tabPDV", "Panel5", { 137, 161, 610, 67 } },
+        { "tabPDV", "Panel5Titulo", { 157, 166, 570, 17 } },
+        { "tabPDV", "Panel5Linha", { 152, 184, 580, 2 } },
+        { "tabPDV", "chkEncAbast", { 152, 189, 165, 17 } },
+        { "tabPDV", "chkNaoFiscal", { 152, 209, 124, 17 } },
+        { "tabPDV", "chkAutoPosto", { 323, 189, 190, 17 } },
+        { "tabPDV", "chkAtacado", { 323, 209, 97, 17 } },
+        { "tabPDV", "chkEncTotBruto", { 519, 189, 129, 17 } },
+        { "tabPDV", "Panel7", { 137, 228, 610, 232 } },
+        { "tabPDV", "Panel7Titulo", { 157, 233, 570, 17 } },
+        { "tabPDV", "Panel7Linha", { 152, 251, 580, 2 } },
+        { "tabPDV", "labEditCorEst", { 152, 256, -1, -1 } },
+        { "tabPDV", "EditCorEst", { 152, 275, 121, 24 } },
+        { "tabPDV", "btCorEst", { 279, 278, 49, 21 } },
+        { "tabPDV", "EditCorTextos", { 152, 324, 121, 24 } },
+        { "tabPDV", "btCorTextos", { 279, 327, 49, 21 } },
+        { "tabPDV", "PanelEst", { 341, 275, 178, 73 } },
+        { "tabPDV", "LabelTxt", { 341, 275, 178, 73 } },
+        { "tabPDV", "labEditLogo", { 152, 354, -1, -1 } },
+        { "tabPDV", "EditLogo", { 152, 373, 370, 24 } },
+        { "tabPDV", "SpeedButton3", { 524, 368, 32, 33 } },
+        { "tabPDV", "labEditLogoEst", { 152, 403, -1, -1 } },
+        { "tabPDV", "EditLogoEst", { 152, 422, 370, 24 } },
+        { "tabPDV", "SpeedButton1", { 524, 416, 32, 33 } },
+        { "tabAPI", "Panel9", { 137, 38, 610, 137 } },
+        { "tabAPI", "Panel9Titulo", { 157, 43, 570, 17 } },
+        { "tabAPI", "labEdServer", { 153, 67, -1, -1 } },
+        { "tabAPI", "edServer", { 153, 86, 269, 24 } },
+        { "tabAPI", "edPortaBD", { 428, 86, 56, 24 } },
+        { "tabAPI", "labEdUserNameBD", { 153, 116, -1, -1 } },
+        { "tabAPI", "edUserNameBD", { 153, 135, 100, 24 } },
+        { "tabAPI", "edPasswordBD", { 259, 135, 163, 24 } },
+        { "tabDataBase", "Panel11", { 137, 38, 610, 137 } },
+        { "tabDataBase", "editServerDB", { 153, 86, 269, 24 } },
+        { "tabDataBase", "EditPortaDB", { 428, 86, 40, 24 } },
+        { "tabDataBase", "EditUserDB", { 153, 135, 100, 24 } },
+        { "tabDataBase", "EditSenhaDB", { 259, 135, 173, 24 } },
+        { "tabDataBase", "labEdBD", { 438, 116, -1, -1 } },
+        { "tabDataBase", "edBD", { 438, 135, 156, 24 } },
     };
     for (const Row &row : rows)
         QTest::newRow(row.name) << QString::fromLatin1(row.page) << QString::fromLatin1(row.name) << row.rect;
@@ -156,8 +158,8 @@ void TestFormPrincipalLayout::geometry()
 void TestFormPrincipalLayout::pageTabs()
 {
     TPageControl *pc = m_form->pcPrincipal;
-    const QStringList captions{QStringLiteral("PDV"), QStringLiteral("API"), QStringLiteral("Data Base")};
-    const QList<QWidget *> pages{m_form->tabPDV, m_form->tabAPI, m_form->tabDataBase};
+    const QStringList captions{ u"PDV"_s, u"API"_s, u"Data Base"_s };
+    const QList<QWidget *> pages{ m_form->tabPDV, m_form->tabAPI, m_form->tabDataBase };
     QCOMPARE(pc->pageCount(), 3);
     QCOMPARE(pc->activePage(), m_form->tabPDV);
     for (int i = 0; i < 3; ++i) {
@@ -180,9 +182,9 @@ void TestFormPrincipalLayout::pageTabs()
 void TestFormPrincipalLayout::noOverlapAndEveryTextFits_data()
 {
     QTest::addColumn<QString>("page");
-    QTest::newRow("PDV") << QStringLiteral("tabPDV");
-    QTest::newRow("API") << QStringLiteral("tabAPI");
-    QTest::newRow("Data Base") << QStringLiteral("tabDataBase");
+    QTest::newRow("PDV") << u"tabPDV"_s;
+    QTest::newRow("API") << u"tabAPI"_s;
+    QTest::newRow("Data Base") << u"tabDataBase"_s;
 }
 
 void TestFormPrincipalLayout::noOverlapAndEveryTextFits()
@@ -210,29 +212,29 @@ void TestFormPrincipalLayout::initialState_data()
     auto row = [](const char *name, const char *property, const QVariant &value) {
         QTest::addRow("%s.%s", name, property) << QString::fromLatin1(name) << QByteArray(property) << value;
     };
-    row("FormPrincipal", "windowTitle", QStringLiteral("Configurador do Sistema Velmo"));
+    row("FormPrincipal", "windowTitle", u"Configurador do Sistema Velmo"_s);
     row("FormPrincipal", "minimumSize", QSize(750, 531));
     row("FormPrincipal", "maximumSize", QSize(750, 531));
-    row("LabelTitulo", "text", QStringLiteral("LabelTitulo"));
-    row("btnFechar", "text", QStringLiteral("X"));
+    row("LabelTitulo", "text", u"LabelTitulo"_s);
+    row("btnFechar", "text", u"X"_s);
     row("btnFechar", "visible", true);
-    row("btnMinimizar", "text", QStringLiteral("\u2500"));
+    row("btnMinimizar", "text", u"\u2500"_s);
     row("btnMinimizar", "visible", false);
-    row("btnAjuda", "text", QStringLiteral("?"));
+    row("btnAjuda", "text", u"?"_s);
     row("btnAjuda", "visible", false);
-    row("Panel4Titulo", "text", QStringLiteral("Impressora"));
-    row("Panel5Titulo", "text", QStringLiteral("Parametros"));
-    row("Panel7Titulo", "text", QStringLiteral("Visual"));
-    row("Panel9Titulo", "text", QStringLiteral("Conexão"));
-    row("Panel11Titulo", "text", QStringLiteral("Configuração"));
+    row("Panel4Titulo", "text", u"Impressora"_s);
+    row("Panel5Titulo", "text", u"Parametros"_s);
+    row("Panel7Titulo", "text", u"Visual"_s);
+    row("Panel9Titulo", "text", u"Conexão"_s);
+    row("Panel11Titulo", "text", u"Configuração"_s);
     row("cbxImpAcbr", "editable", false);
     row("cbxImpAcbr", "currentIndex", -1);
-    row("EditMargemImp", "text", QStringLiteral("0,6"));
-    row("EditEspacoLinha", "text", QStringLiteral("25"));
-    row("EditEspacoCupom", "text", QStringLiteral("5"));
+    row("EditMargemImp", "text", u"0,6"_s);
+    row("EditEspacoLinha", "text", u"25"_s);
+    row("EditEspacoCupom", "text", u"5"_s);
     row("EditPortaAcbr", "text", QString());
     row("cbxTipoImp", "editable", true);
-    row("cbxTipoImp", "currentText", QStringLiteral("NORMAL"));
+    row("cbxTipoImp", "currentText", u"NORMAL"_s);
     row("chkCortarPapel", "checked", true);
     row("chkImpLogo", "checked", false);
     row("chkImpGenerica", "checked", false);
@@ -243,25 +245,25 @@ void TestFormPrincipalLayout::initialState_data()
     row("chkEncTotBruto", "checked", false);
     row("EditCorEst", "text", QString());
     row("EditCorTextos", "text", QString());
-    row("btCorEst", "text", QStringLiteral("..."));
-    row("btCorTextos", "text", QStringLiteral("..."));
-    row("LabelTxt", "text", QStringLiteral("Textos"));
+    row("btCorEst", "text", u"..."_s);
+    row("btCorTextos", "text", u"..."_s);
+    row("LabelTxt", "text", u"Textos"_s);
     row("EditLogo", "text", QString());
     row("EditLogoEst", "text", QString());
     row("SpeedButton3", "text", QString());
     row("SpeedButton1", "text", QString());
     row("edServer", "text", QString());
-    row("edPortaBD", "text", QStringLiteral("1433"));
-    row("edUserNameBD", "text", QStringLiteral("sa"));
+    row("edPortaBD", "text", u"1433"_s);
+    row("edUserNameBD", "text", u"sa"_s);
     row("editServerDB", "text", QString());
-    row("EditPortaDB", "text", QStringLiteral("1433"));
-    row("EditUserDB", "text", QStringLiteral("sa"));
+    row("EditPortaDB", "text", u"1433"_s);
+    row("EditUserDB", "text", u"sa"_s);
     row("edBD", "text", QString());
-    row("SpeedButton19", "text", QStringLiteral("&Salvar"));
-    row("SpeedButton18", "text", QStringLiteral("Cancelar"));
-    for (const char *flat : {"btnFechar", "SpeedButton3", "SpeedButton1", "SpeedButton19", "SpeedButton18"})
+    row("SpeedButton19", "text", u"&Salvar"_s);
+    row("SpeedButton18", "text", u"Cancelar"_s);
+    for (const char *flat : { "btnFechar", "SpeedButton3", "SpeedButton1", "SpeedButton19", "SpeedButton18" })
         row(flat, "autoRaise", true);
-    for (const char *framed : {"btCorEst", "btCorTextos"})
+    for (const char *framed : { "btCorEst", "btCorTextos" })
         row(framed, "autoRaise", false);
 }
 
@@ -281,13 +283,22 @@ void TestFormPrincipalLayout::initialState()
 void TestFormPrincipalLayout::printerModelsAfterCreation()
 {
     const QStringList models{
-        QStringLiteral("ppTexto"),       QStringLiteral("ppEscPosEpson"), QStringLiteral("ppEscBematech"),
-        QStringLiteral("ppEscDaruma"),   QStringLiteral("ppEscVox"),      QStringLiteral("ppEscDiebold"),
-        QStringLiteral("ppEscEpsonP2"),  QStringLiteral("ppCustomPos"),   QStringLiteral("ppEscPosStar"),
-        QStringLiteral("ppEscZJiang"),   QStringLiteral("ppEscGPrinter"), QStringLiteral("ppEscDatecs"),
-        QStringLiteral("ppEscSunmi"),    QStringLiteral("ppExterno"),
+        u"ppTexto"_s,
+        u"ppEscPosEpson"_s,
+        u"ppEscBematech"_s,
+        u"ppEscDaruma"_s,
+        u"ppEscVox"_s,
+        u"ppEscDiebold"_s,
+        u"ppEscEpsonP2"_s,
+        u"ppCustomPos"_s,
+        u"ppEscPosStar"_s,
+        u"ppEscZJiang"_s,
+        u"ppEscGPrinter"_s,
+        u"ppEscDatecs"_s,
+        u"ppEscSunmi"_s,
+        u"ppExterno"_s,
     };
-    auto *list = m_form->findChild<QComboBox *>(QStringLiteral("cbxImpAcbr"));
+    auto *list = m_form->findChild<QComboBox *>(u"cbxImpAcbr"_s);
     QVERIFY2(list, "cbxImpAcbr");
     auto items = [list] {
         QStringList texts;
@@ -300,7 +311,7 @@ void TestFormPrincipalLayout::printerModelsAfterCreation()
 
     // Whatever the list holds beforehand is replaced, and nothing stays selected.
     list->clear();
-    list->addItems({QStringLiteral("ppExterno"), QStringLiteral("outro")});
+    list->addItems({ u"ppExterno"_s, u"outro"_s });
     list->setCurrentIndex(1);
     m_form->FormCreate();
     QCOMPARE(items(), models);
@@ -311,17 +322,18 @@ void TestFormPrincipalLayout::printerModelsAfterCreation()
 void TestFormPrincipalLayout::hintsOnlyWhereListed()
 {
     const QHash<QString, QString> hints{
-        {QStringLiteral("btnFechar"), QStringLiteral("Fechar")},
-        {QStringLiteral("btnMinimizar"), QStringLiteral("Minimizar")},
-        {QStringLiteral("btnAjuda"), QStringLiteral("Ajuda")},
-        {QStringLiteral("SpeedButton3"), QStringLiteral("Efetuar Pesquisa")},
-        {QStringLiteral("SpeedButton1"), QStringLiteral("Efetuar Pesquisa")},
-        {QStringLiteral("SpeedButton19"), QStringLiteral("Salvar")},
-        {QStringLiteral("SpeedButton18"), QStringLiteral("Cancelar")},
+        { u"btnFechar"_s, u"Fechar"_s },
+        { u"btnMinimizar"_s, u"Minimizar"_s },
+        { u"btnAjuda"_s, u"Ajuda"_s },
+        { u"SpeedButton3"_s, u"Efetuar Pesquisa"_s },
+        { u"SpeedButton1"_s, u"Efetuar Pesquisa"_s },
+        { u"SpeedButton19"_s, u"Salvar"_s },
+        { u"SpeedButton18"_s, u"Cancelar"_s },
     };
     const auto all = m_form->findChildren<QWidget *>();
     for (QWidget *w : all)
-        QVERIFY2(w->toolTip() == hints.value(w->objectName()), qPrintable(w->objectName() + QLatin1String(": ") + w->toolTip()));
+        QVERIFY2(w->toolTip() == hints.value(w->objectName()),
+            qPrintable(w->objectName() + QLatin1String(": ") + w->toolTip()));
     QCOMPARE(m_form->toolTip(), QString());
 }
 
@@ -421,7 +433,7 @@ void TestFormPrincipalLayout::passwordsMasked()
 {
     const QString password = QString::fromUtf16(BuildSettings::DefaultDbPassword);
     QCOMPARE(password.size(), 9);
-    for (const char *name : {"edPasswordBD", "EditSenhaDB"}) {
+    for (const char *name : { "edPasswordBD", "EditSenhaDB" }) {
         auto *edit = m_form->findChild<QLineEdit *>(QString::fromLatin1(name));
         QVERIFY2(edit, name);
         QCOMPARE(edit->text(), password);
@@ -429,8 +441,8 @@ void TestFormPrincipalLayout::passwordsMasked()
         QCOMPARE(edit->displayText(), QString(9, QLatin1Char('*')));
         // Typing adds one "*" per character, and the text never leaks to
         // assistive technology.
-        edit->setText(QStringLiteral("ab"));
-        QCOMPARE(edit->displayText(), QStringLiteral("**"));
+        edit->setText(u"ab"_s);
+        QCOMPARE(edit->displayText(), u"**"_s);
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(edit);
         QVERIFY(iface);
         QVERIFY(!iface->text(QAccessible::Value).contains(QLatin1String("ab")));
@@ -470,7 +482,7 @@ void TestFormPrincipalLayout::accessibleNames()
 
 void TestFormPrincipalLayout::pdvPageNeedsNoScrollBar()
 {
-    auto *box = m_form->findChild<QScrollArea *>(QStringLiteral("ScrollBox1"));
+    auto *box = m_form->findChild<QScrollArea *>(u"ScrollBox1"_s);
     QVERIFY2(box, "ScrollBox1");
     QCOMPARE(box->frameShape(), QFrame::NoFrame);
     QVERIFY(!box->verticalScrollBar()->isVisible());

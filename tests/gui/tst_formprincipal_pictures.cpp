@@ -1,12 +1,14 @@
 #include "FormPrincipalFixture.h"
 
-#include "Pictures.h"
 #include "PictureBox.h"
+#include "Pictures.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QImageReader>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace FormPrincipalFixture;
 
@@ -54,9 +56,9 @@ void TestFormPrincipalPictures::picturesLoad_data()
         QTest::addRow("ImgActions %d", i) << actions.pictureName(i) << QSize(32, 32);
     for (int i = 0; i < tabs.count(); ++i)
         QTest::addRow("ImageTabs %d", i) << tabs.pictureName(i) << QSize(16, 16);
-    QTest::newRow("gear") << QStringLiteral("principal_engrenagem") << QSize(24, 24);
-    QTest::newRow("search") << QStringLiteral("principal_pesquisa") << QSize(30, 30);
-    QTest::newRow("application") << QStringLiteral("velmo_configurador") << QSize(64, 64);
+    QTest::newRow("gear") << u"principal_engrenagem"_s << QSize(24, 24);
+    QTest::newRow("search") << u"principal_pesquisa"_s << QSize(30, 30);
+    QTest::newRow("application") << u"velmo_configurador"_s << QSize(64, 64);
 }
 
 void TestFormPrincipalPictures::picturesLoad()
@@ -69,7 +71,7 @@ void TestFormPrincipalPictures::picturesLoad()
     QCOMPARE(reader.format(), QByteArray("svg"));
     QCOMPARE(reader.size(), size);
 
-    for (qreal dpr : {1.0, 2.0}) {
+    for (qreal dpr : { 1.0, 2.0 }) {
         const QPixmap pixmap = renderPicture(picture, size, dpr);
         QCOMPARE(pixmap.size(), size * dpr);
         // Something is drawn, and not the whole square: a picture, not a blot.
@@ -85,20 +87,20 @@ void TestFormPrincipalPictures::picturesLoad()
 
 void TestFormPrincipalPictures::pictureBoxClipsTheGear()
 {
-    auto *box = m_form->findChild<TPictureBox *>(QStringLiteral("Image1"));
+    auto *box = m_form->findChild<TPictureBox *>(u"Image1"_s);
     QVERIFY2(box, "Image1");
-    QCOMPARE(box->picture(), QStringLiteral("principal_engrenagem"));
+    QCOMPARE(box->picture(), u"principal_engrenagem"_s);
     QCOMPARE(box->pictureSize(), QSize(24, 24));
     QCOMPARE(box->size(), QSize(23, 24));
-    for (const char *name : {"SpeedButton3", "SpeedButton1"}) {
+    for (const char *name : { "SpeedButton3", "SpeedButton1" }) {
         auto *button = m_form->findChild<QToolButton *>(QString::fromLatin1(name));
         QVERIFY2(button, name);
         QCOMPARE(button->iconSize(), QSize(30, 30));
-        QVERIFY(sameImage(button->icon(), pictureIcon(QStringLiteral("principal_pesquisa")), {30, 30}));
+        QVERIFY(sameImage(button->icon(), pictureIcon(u"principal_pesquisa"_s), { 30, 30 }));
     }
-    QVERIFY(sameImage(m_form->windowIcon(), pictureIcon(QStringLiteral("velmo_configurador")), {32, 32}));
+    QVERIFY(sameImage(m_form->windowIcon(), pictureIcon(u"velmo_configurador"_s), { 32, 32 }));
     for (int i = 0; i < 3; ++i)
-        QVERIFY(sameImage(m_form->pcPrincipal->tabBar()->tabIcon(i), m_form->ImageTabs.icon(i), {16, 16}));
+        QVERIFY(sameImage(m_form->pcPrincipal->tabBar()->tabIcon(i), m_form->ImageTabs.icon(i), { 16, 16 }));
 }
 
 bool TestFormPrincipalPictures::sameImage(const QIcon &a, const QIcon &b, const QSize &size)
@@ -116,7 +118,7 @@ void TestFormPrincipalPictures::actions_data()
     QTest::addColumn<QString>("button"); // empty: shown by no control, runs nothing
 
     auto row = [](const char *name, const char *caption, const char *hint, int image, const QKeySequence &key,
-                  const char *button = "") {
+                   const char *button = "") {
         QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption) << QString::fromLatin1(hint)
                             << image << key << QString::fromLatin1(button);
     };

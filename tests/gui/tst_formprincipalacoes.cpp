@@ -3,10 +3,12 @@
 #include "DialogGlobals.h"
 #include "GlowButton.h"
 #include "IniFile.h"
+#include "ModalDriver.h"
 #include "MyUtil.h"
 #include "OpenFileDialog.h"
 #include "PageControl.h"
 #include "Panel.h"
+#include "TestFiles.h"
 #include "ValueCipher.h"
 #include "VelmoError.h"
 #include "uFormCor.h"
@@ -47,100 +49,6 @@ namespace {
 // month, year and day.
 const QDate Day(2025, 2, 14);
 const QString DayPassword = u"62202514"_s;
-
-// One modal window as the user saw it.
-struct Seen {
-    QString kind; // "FormMensagem", "ErrorBox", "FormSenha", "FormCor" or a class name
-    QString title;
-    QString text;
-    QStringList buttons;
-};
-
-using Step = std::function<void(QWidget *modal, QList<Seen> &seen)>;
-
-// Answers the modal windows that open from now on, one step per window, in
-// order. A window no step expects is noted and closed, so a fault cannot hang
-// the test in a modal loop.
-class ModalScript final : public QObject {
-public:
-    explicit ModalScript(QList<Step> steps)
-        : m_steps(std::move(steps))
-    {
-        connect(&m_timer, &QTimer::timeout, this, &ModalScript::poll);
-        m_timer.start(5);
-    }
-
-    bool done() const { return m_next == m_steps.size(); }
-    QList<Seen> seen;
-
-private:
-    void poll()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_last || !modal->isVisible())
-            return;
-        m_last = modal;
-        if (m_next >= m_steps.size()) {
-            seen << Seen{ u"unexpected "_s + QString::fromLatin1(modal->metaObject()->className()), {}, {}, {} };
-            modal->close();
-            return;
-        }
-        // Run from its own timer event: a step that opens a modal loop must
-        // leave this timer free to see the next window.
-        QTimer::singleShot(0, this, [this, step = m_steps[m_next++], window = QPointer<QWidget>(modal)] {
-            if (window)
-                step(window, seen);
-        });
-    }
-
-    QList<Step> m_steps;
-    qsizetype m_next = 0;
-    QPointer<QWidget> m_last;
-    QTimer m_timer;
-};
-
-// Reads the message window, then presses the button with `caption`; an empty
-// caption closes the window without a button.
-Step message(const QString &caption)
-{
-    return [caption](QWidget *modal, QList<Seen> &seen) {
-        auto *form = qobject_cast<TFormMensagem *>(modal);
-        if (!form || form->objectName() != u"FormMensagem") {
-            seen << Seen{ QString::fromLatin1(modal->metaObject()->className()), {}, {}, {} };
-            modal->close();
-            return;
-        }
-        Seen s{ u"FormMensagem"_s, form->findChild<QLabel *>(u"LabelTitulo"_s)->text(),
-            form->findChild<QPlainTextEdit *>(u"MemoMensagem"_s)->toPlainText(), {} };
-        QList<TGlowButton *> buttons = form->findChildren<TGlowButton *>();
-        std::sort(buttons.begin(), buttons.end(), [](auto *a, auto *b) { return a->Tag() < b->Tag(); });
-        TGlowButton *pressed = nullptr;
-        for (TGlowButton *button : buttons) {
-            s.buttons << button->text();
-            if (button->text() == caption)
-                pressed = button;
-        }
-        seen << s;
-        if (pressed)
-            pressed->click();
-        else
-            form->close();
-    };
-}
-
-Step errorBox()
-{
-    return [](QWidget *modal, QList<Seen> &seen) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (!box || box->objectName() != u"ErrorBox") {
-            seen << Seen{ QString::fromLatin1(modal->metaObject()->className()), {}, {}, {} };
-            modal->close();
-            return;
-        }
-        seen << Seen{ u"ErrorBox"_s, box->windowTitle(), box->text(), { box->button(QMessageBox::Ok)->text() } };
-        box->button(QMessageBox::Ok)->click();
-    };
-}
 
 // Types `password` and presses OK; an empty text closes the dialog with "X".
 Step password(const QString &typed)
@@ -191,20 +99,6 @@ const QByteArray GeralFile = "[DADOS]\r\nSERVIDOR=" + enc(u"api.velmo.local"_s) 
       "LOGO=C:\\Velmo\\logo.png\r\n";
 const QByteArray ConfigFile = "[DADOS]\r\nSERVIDOR=" + enc(u"db.velmo.local"_s) + "\r\n";
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 QString messages(const QList<Seen> &seen)
 {
     QStringList out;
@@ -215,7 +109,8 @@ QString messages(const QList<Seen> &seen)
 
 } // namespace
 
-class TestFormPrincipalAcoes : public QObject {
+class TestFormPrincipalAcoes : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -272,7 +167,7 @@ void TestFormPrincipalAcoes::cleanup()
 
 bool TestFormPrincipalAcoes::openInUse(TFormPrincipal &window)
 {
-    ModalScript script({ password(DayPassword) });
+    ModalDriver script({ password(DayPassword) });
     window.show();
     if (!QTest::qWaitFor([&] { return script.done(); }))
         return false;
@@ -311,7 +206,7 @@ void TestFormPrincipalAcoes::startUp()
     if (!errorBoxText.isEmpty())
         steps << errorBox();
     steps << password(typed);
-    ModalScript script(steps);
+    ModalDriver script(steps);
     window.show();
     QTRY_VERIFY(script.done());
 
@@ -376,7 +271,7 @@ void TestFormPrincipalAcoes::anyLoadFailureStillAsksForThePassword()
 
     TFormPrincipal window(m_dir->path(), [] { return Day; });
     window.loadForTest = failingLoad;
-    ModalScript script({ errorBox(), password(rightPassword ? DayPassword : QString()) });
+    ModalDriver script({ errorBox(), password(rightPassword ? DayPassword : QString()) });
     window.show();
     QTRY_VERIFY(script.done());
     QCOMPARE(script.seen.size(), 2);
@@ -400,7 +295,7 @@ void TestFormPrincipalAcoes::freshInstallSavesTheDesignDatabaseValues()
     QVERIFY(QFile::remove(path(u"Config.ini"_s)));
     TFormPrincipal window(m_dir->path(), [] { return Day; });
     {
-        ModalScript start({ errorBox(), password(DayPassword) });
+        ModalDriver start({ errorBox(), password(DayPassword) });
         window.show();
         QTRY_VERIFY(start.done());
     }
@@ -410,7 +305,7 @@ void TestFormPrincipalAcoes::freshInstallSavesTheDesignDatabaseValues()
     window.EditCorEst->setText(u"0"_s);
     window.EditCorTextos->setText(u"0"_s);
 
-    ModalScript saved({ message(u"OK"_s) });
+    ModalDriver saved({ message(u"OK"_s) });
     QTest::mouseClick(window.SpeedButton19, Qt::LeftButton);
     QTRY_VERIFY(saved.done());
     QTRY_VERIFY(!window.isVisible());
@@ -440,7 +335,7 @@ void TestFormPrincipalAcoes::save()
     window.EditPortaAcbr->setText(u"COM4"_s);
     window.chkAtacado->setChecked(true);
 
-    ModalScript script({ message(u"OK"_s) });
+    ModalDriver script({ message(u"OK"_s) });
     if (byKey) {
         window.edServer->setFocus();
         QTest::keyClick(window.edServer, Qt::Key_S, Qt::ControlModifier);
@@ -472,14 +367,14 @@ void TestFormPrincipalAcoes::failedSaveKeepsTheWindowAndCanBeRepeated()
     window.EditPortaAcbr->setText(u"COM5"_s);
 
     {
-        ModalScript script({ message(u"OK"_s) });
+        ModalDriver script({ message(u"OK"_s) });
         window.Ac_Salvar->trigger();
         QTRY_VERIFY(script.done());
         QCOMPARE(script.seen.size(), 1);
         QCOMPARE(script.seen[0].title, u"Aviso"_s);
         QCOMPARE(script.seen[0].text,
             u"Não Foi Possível Gravar a Configuração: Unable to write to "_s
-                + QDir(m_dir->path()).filePath(u"ConfigGeral.ini"_s));
+                + QDir::toNativeSeparators(QDir(m_dir->path()).filePath(u"ConfigGeral.ini"_s)));
         QCOMPARE(script.seen[0].buttons, QStringList{ u"OK"_s });
     }
     QVERIFY(window.isVisible());
@@ -487,7 +382,7 @@ void TestFormPrincipalAcoes::failedSaveKeepsTheWindowAndCanBeRepeated()
     QCOMPARE(readFile(path(u"Config.ini"_s)), ConfigFile);
 
     QVERIFY(QDir(m_dir->path()).rmdir(u"ConfigGeral.ini"_s));
-    ModalScript script({ message(u"OK"_s) });
+    ModalDriver script({ message(u"OK"_s) });
     window.Ac_Salvar->trigger();
     QTRY_VERIFY(script.done());
     QCOMPARE(
@@ -503,7 +398,7 @@ void TestFormPrincipalAcoes::refusedValueWritesNothing()
     window.EditPortaAcbr->setText(u"COM6"_s);
     window.EditSenhaDB->setText(u"preço €5"_s);
 
-    ModalScript script({ message(u"OK"_s) });
+    ModalDriver script({ message(u"OK"_s) });
     window.Ac_Salvar->trigger();
     QTRY_VERIFY(script.done());
     QCOMPARE(script.seen.size(), 1);
@@ -521,7 +416,7 @@ void TestFormPrincipalAcoes::noSecondSaveWhileOneRuns()
     QVERIFY(openInUse(window));
     bool secondReturned = false;
     // While the first save shows its message, a second one is asked for.
-    ModalScript script({ [&](QWidget *modal, QList<Seen> &seen) {
+    ModalDriver script({ [&](QWidget *modal, QList<Seen> &seen) {
         window.Ac_SalvarExecute();
         secondReturned = true;
         message(u"OK"_s)(modal, seen);
@@ -561,14 +456,14 @@ void TestFormPrincipalAcoes::cancel()
     window.EditPortaAcbr->setText(u"COM8"_s);
 
     if (control.isEmpty()) {
-        ModalScript script({});
+        ModalDriver script({});
         QVERIFY(window.close());
         QCoreApplication::processEvents();
         QCOMPARE(messages(script.seen), QString());
     } else {
         auto *button = window.findChild<QToolButton *>(control);
         QVERIFY2(button, qPrintable(control));
-        ModalScript script({ message(answer) });
+        ModalDriver script({ message(answer) });
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_VERIFY(script.done());
         QCOMPARE(messages(script.seen), u"FormMensagem [Pergunta] Deseja Cancelar Alterações e Sair? {SIM|NÃO}"_s);
@@ -615,7 +510,7 @@ void TestFormPrincipalAcoes::colourButtons()
     QVERIFY2(edit, qPrintable(field));
     const QString before = edit->text();
 
-    ModalScript script({ colour(confirm) });
+    ModalDriver script({ colour(confirm) });
     QTest::mouseClick(window.findChild<QToolButton *>(button), Qt::LeftButton);
     QTRY_VERIFY(script.done());
     QCOMPARE(messages(script.seen), u"FormCor []  {}"_s);

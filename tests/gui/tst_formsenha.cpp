@@ -1,6 +1,8 @@
 #include "DialogGlobals.h"
 #include "Fonts.h"
 #include "GlowButton.h"
+#include "ModalDriver.h"
+#include "Screenshots.h"
 #include "uFormSenha.h"
 
 #include <QAccessible>
@@ -16,12 +18,15 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString WrongText = QStringLiteral("A Senha Está Incorreta Favor Corrigir ou Contactar o Suporte");
-const QString BlankText = QStringLiteral("Favor Preencher a Senha");
+const QString WrongText = u"A Senha Está Incorreta Favor Corrigir ou Contactar o Suporte"_s;
+const QString BlankText = u"Favor Preencher a Senha"_s;
 
-struct Message {
+struct Message
+{
     QString objectName;
     QString title;
     QString text;
@@ -33,7 +38,8 @@ struct Message {
 // Answers every message window that becomes the active modal widget by
 // pressing its first button, and keeps what it showed. Any other modal window
 // but the password dialog is recorded and closed, so a fault cannot hang the run.
-class MessageWatcher : public QObject {
+class MessageWatcher : public QObject
+{
 public:
     MessageWatcher()
     {
@@ -57,17 +63,16 @@ private:
             modal->close();
             return;
         }
-        if (auto *title = modal->findChild<QLabel *>(QStringLiteral("LabelTitulo")))
+        if (auto *title = modal->findChild<QLabel *>(u"LabelTitulo"_s))
             message.title = title->text();
-        if (auto *memo = modal->findChild<QPlainTextEdit *>(QStringLiteral("MemoMensagem")))
+        if (auto *memo = modal->findChild<QPlainTextEdit *>(u"MemoMensagem"_s))
             message.text = memo->toPlainText();
         for (const char *name : { "imgErro", "imgAviso" }) {
             auto *picture = modal->findChild<QWidget *>(QString::fromLatin1(name));
             const bool shown = picture && picture->isVisibleTo(modal);
             (qstrcmp(name, "imgErro") == 0 ? message.errorPicture : message.noticePicture) = shown;
         }
-        QList<TGlowButton *> buttons = modal->findChildren<TGlowButton *>();
-        std::sort(buttons.begin(), buttons.end(), [](TGlowButton *a, TGlowButton *b) { return a->Tag() < b->Tag(); });
+        const QList<TGlowButton *> buttons = messageButtons(modal);
         for (TGlowButton *button : buttons)
             message.buttons.append(button->text());
         seen.append(message);
@@ -83,7 +88,8 @@ private:
 
 // One password dialog on a date the test controls, with a count of the
 // password checks (each check reads the date once).
-struct Session {
+struct Session
+{
     explicit Session(QDate day)
         : date(day)
     {
@@ -103,9 +109,9 @@ struct Session {
     // Shows the dialog as the editor does (modal) without blocking the test.
     bool open()
     {
-        edit = dialog.findChild<QLineEdit *>(QStringLiteral("EditSenha"));
-        ok = dialog.findChild<QPushButton *>(QStringLiteral("btnOk"));
-        close = dialog.findChild<QPushButton *>(QStringLiteral("btnFechar"));
+        edit = dialog.findChild<QLineEdit *>(u"EditSenha"_s);
+        ok = dialog.findChild<QPushButton *>(u"btnOk"_s);
+        close = dialog.findChild<QPushButton *>(u"btnFechar"_s);
         if (!edit || !ok || !close)
             return false;
         dialog.show();
@@ -121,17 +127,18 @@ struct Session {
 
 void verifyMessage(const Message &message, const QString &title, const QString &text, bool error)
 {
-    QCOMPARE(message.objectName, QStringLiteral("FormMensagem"));
+    QCOMPARE(message.objectName, u"FormMensagem"_s);
     QCOMPARE(message.title, title);
     QCOMPARE(message.text, text);
-    QCOMPARE(message.buttons, QStringList{ QStringLiteral("OK") });
+    QCOMPARE(message.buttons, QStringList{ u"OK"_s });
     QCOMPARE(message.errorPicture, error);
     QCOMPARE(message.noticePicture, !error);
 }
 
 } // namespace
 
-class TestFormSenha : public QObject {
+class TestFormSenha : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -202,8 +209,8 @@ void TestFormSenha::layout()
     QFETCH(bool, bold);
 
     TFormSenha dialog;
-    QCOMPARE(dialog.objectName(), QStringLiteral("FormSenha"));
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Segurança"));
+    QCOMPARE(dialog.objectName(), u"FormSenha"_s);
+    QCOMPARE(dialog.windowTitle(), u"Segurança"_s);
     QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(dialog.minimumSize(), QSize(384, 180));
     QCOMPARE(dialog.maximumSize(), QSize(384, 180));
@@ -238,9 +245,9 @@ void TestFormSenha::passwordField()
             QVERIFY2(control->focusPolicy() == Qt::NoFocus, qPrintable(control->objectName()));
     }
 
-    s.type(QStringLiteral("a1 b"));
-    QCOMPARE(s.edit->text(), QStringLiteral("a1 b"));
-    QCOMPARE(s.edit->displayText(), QStringLiteral("****"));
+    s.type(u"a1 b"_s);
+    QCOMPARE(s.edit->text(), u"a1 b"_s);
+    QCOMPARE(s.edit->displayText(), u"****"_s);
     QCOMPARE(s.edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
     // No length limit: far beyond QLineEdit's usual 32767.
@@ -248,8 +255,8 @@ void TestFormSenha::passwordField()
     s.edit->setText(longText);
     QCOMPARE(s.edit->text(), longText);
 
-    QCOMPARE(s.edit->accessibleName(), QStringLiteral("Senha"));
-    auto *label = s.dialog.findChild<QLabel *>(QStringLiteral("Label1"));
+    QCOMPARE(s.edit->accessibleName(), u"Senha"_s);
+    auto *label = s.dialog.findChild<QLabel *>(u"Label1"_s);
     QVERIFY2(label, "Label1");
     QCOMPARE(label->buddy(), s.edit);
     QVERIFY(s.messages.seen.isEmpty());
@@ -291,16 +298,16 @@ void TestFormSenha::wrongEntry_data()
     QTest::addColumn<bool>("viaEnter");
     // The date is Sunday 2024-01-07, whose password is "1120247".
     const QList<QPair<const char *, QString>> entries = {
-        { "leading space", QStringLiteral(" 1120247") },
-        { "trailing space", QStringLiteral("1120247 ") },
-        { "no-break space", QStringLiteral("1120247\u00A0") },
-        { "month with leading zero", QStringLiteral("10120247") },
-        { "day with leading zero", QStringLiteral("11202407") },
-        { "Monday-based weekday", QStringLiteral("7120247") },
-        { "year first", QStringLiteral("2024117") },
-        { "day before month", QStringLiteral("1720241") },
-        { "two-digit year", QStringLiteral("11247") },
-        { "prefix only", QStringLiteral("112024") },
+        { "leading space", u" 1120247"_s },
+        { "trailing space", u"1120247 "_s },
+        { "no-break space", u"1120247\u00A0"_s },
+        { "month with leading zero", u"10120247"_s },
+        { "day with leading zero", u"11202407"_s },
+        { "Monday-based weekday", u"7120247"_s },
+        { "year first", u"2024117"_s },
+        { "day before month", u"1720241"_s },
+        { "two-digit year", u"11247"_s },
+        { "prefix only", u"112024"_s },
     };
     for (const auto &[name, entry] : entries) {
         QTest::addRow("%s, OK", name) << entry << false;
@@ -323,7 +330,7 @@ void TestFormSenha::wrongEntry()
         QTest::mouseClick(s.ok, Qt::LeftButton);
 
     QCOMPARE(s.messages.seen.size(), 1);
-    verifyMessage(s.messages.seen.first(), QStringLiteral("Erro"), WrongText, true);
+    verifyMessage(s.messages.seen.first(), u"Erro"_s, WrongText, true);
     QCOMPARE(s.checks, 1);
     QVERIFY(s.dialog.isVisible());
     QCOMPARE(s.dialog.result(), int(QDialog::Rejected));
@@ -336,14 +343,14 @@ void TestFormSenha::previousDayAfterMidnight()
     // Opened on Saturday 2023-12-30 just before midnight, checked on Sunday.
     Session s(QDate(2023, 12, 30));
     QVERIFY2(s.open(), "password dialog controls missing");
-    s.type(QStringLiteral("712202330"));
+    s.type(u"712202330"_s);
     s.date = QDate(2023, 12, 31);
     QTest::keyClick(s.edit, Qt::Key_Return);
     QCOMPARE(s.messages.seen.size(), 1);
-    verifyMessage(s.messages.seen.first(), QStringLiteral("Erro"), WrongText, true);
+    verifyMessage(s.messages.seen.first(), u"Erro"_s, WrongText, true);
     QVERIFY(s.dialog.isVisible());
 
-    s.type(QStringLiteral("112202331"));
+    s.type(u"112202331"_s);
     QTest::keyClick(s.edit, Qt::Key_Return);
     QCOMPARE(s.dialog.result(), int(QDialog::Accepted));
     QCOMPARE(s.messages.seen.size(), 1);
@@ -353,15 +360,14 @@ void TestFormSenha::retriesWithoutLimit()
 {
     Session s(QDate(2025, 3, 20));
     QVERIFY2(s.open(), "password dialog controls missing");
-    const QStringList wrong = { QStringLiteral("1"), QStringLiteral("53202521"), QStringLiteral("0"),
-        QStringLiteral("5320252"), QStringLiteral("053202520"), QStringLiteral("senha") };
+    const QStringList wrong = { u"1"_s, u"53202521"_s, u"0"_s, u"5320252"_s, u"053202520"_s, u"senha"_s };
     for (const QString &entry : wrong) {
         s.type(entry);
         QTest::mouseClick(s.ok, Qt::LeftButton);
         QVERIFY(s.dialog.isVisible());
     }
     QCOMPARE(s.messages.seen.size(), wrong.size());
-    s.type(QStringLiteral("53202520"));
+    s.type(u"53202520"_s);
     QTest::mouseClick(s.ok, Qt::LeftButton);
     QCOMPARE(s.dialog.result(), int(QDialog::Accepted));
     QCOMPARE(s.messages.seen.size(), wrong.size());
@@ -375,9 +381,8 @@ void TestFormSenha::enterOnBlank_data()
     QTest::addColumn<int>("modifiers");
     QTest::newRow("empty, Return") << QString() << int(Qt::Key_Return) << int(Qt::NoModifier);
     QTest::newRow("empty, keypad Enter") << QString() << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
-    QTest::newRow("spaces, Return") << QStringLiteral("   ") << int(Qt::Key_Return) << int(Qt::NoModifier);
-    QTest::newRow("control characters, Return")
-        << QStringLiteral("\t \x01\x1f") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("spaces, Return") << u"   "_s << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("control characters, Return") << u"\t \x01\x1f"_s << int(Qt::Key_Return) << int(Qt::NoModifier);
 }
 
 void TestFormSenha::enterOnBlank()
@@ -391,7 +396,7 @@ void TestFormSenha::enterOnBlank()
     QTest::keyClick(s.edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(s.messages.seen.size(), 1);
-    verifyMessage(s.messages.seen.first(), QStringLiteral("Aviso"), BlankText, false);
+    verifyMessage(s.messages.seen.first(), u"Aviso"_s, BlankText, false);
     QCOMPARE(s.checks, 0);
     QVERIFY(s.dialog.isVisible());
     QCOMPARE(s.edit->text(), entry);
@@ -413,7 +418,7 @@ void TestFormSenha::enterOnRightTextChecksOnce()
     QVERIFY2(s.open(), "password dialog controls missing");
     int okClicks = 0;
     connect(s.ok, &QPushButton::clicked, this, [&okClicks] { ++okClicks; });
-    s.type(QStringLiteral("312202431"));
+    s.type(u"312202431"_s);
     QTest::keyClick(s.edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(s.dialog.result(), int(QDialog::Accepted));
     QCOMPARE(okClicks, 1);
@@ -435,15 +440,15 @@ void TestFormSenha::execResult()
     QFETCH(QString, action);
     QFETCH(int, result);
     Session s(QDate(2026, 2, 6));
-    s.edit = s.dialog.findChild<QLineEdit *>(QStringLiteral("EditSenha"));
+    s.edit = s.dialog.findChild<QLineEdit *>(u"EditSenha"_s);
     QVERIFY2(s.edit, "EditSenha");
-    auto *close = s.dialog.findChild<QPushButton *>(QStringLiteral("btnFechar"));
+    auto *close = s.dialog.findChild<QPushButton *>(u"btnFechar"_s);
     QVERIFY2(close, "btnFechar");
     bool acted = false;
     QTimer::singleShot(0, this, [&] {
         acted = QApplication::activeModalWidget() == &s.dialog;
         if (action == QLatin1String("password")) {
-            QTest::keyClicks(s.edit, QStringLiteral("6220266"));
+            QTest::keyClicks(s.edit, u"6220266"_s);
             QTest::keyClick(s.edit, Qt::Key_Return);
         } else if (action == QLatin1String("btnFechar")) {
             QTest::mouseClick(close, Qt::LeftButton);
@@ -465,14 +470,14 @@ void TestFormSenha::escapeLeavesOpen()
 {
     Session s(QDate(2024, 1, 7));
     QVERIFY2(s.open(), "password dialog controls missing");
-    s.type(QStringLiteral("112"));
+    s.type(u"112"_s);
     QTest::keyClick(s.edit, Qt::Key_Escape);
     QTest::keyClick(&s.dialog, Qt::Key_Escape);
     QVERIFY(s.dialog.isVisible());
-    QCOMPARE(s.edit->text(), QStringLiteral("112"));
+    QCOMPARE(s.edit->text(), u"112"_s);
     QVERIFY(s.messages.seen.isEmpty());
     // Still usable afterwards.
-    QTest::keyClicks(s.edit, QStringLiteral("0247"));
+    QTest::keyClicks(s.edit, u"0247"_s);
     QTest::keyClick(s.edit, Qt::Key_Return);
     QCOMPARE(s.dialog.result(), int(QDialog::Accepted));
 }
@@ -480,7 +485,7 @@ void TestFormSenha::escapeLeavesOpen()
 void TestFormSenha::okPanelRounded()
 {
     Session s(QDate(2024, 1, 7));
-    auto *panel = s.dialog.findChild<QWidget *>(QStringLiteral("PanelBtnOk"));
+    auto *panel = s.dialog.findChild<QWidget *>(u"PanelBtnOk"_s);
     QVERIFY2(panel, "PanelBtnOk");
     QVERIFY2(s.open(), "password dialog controls missing");
     const QRegion mask = panel->mask();
@@ -505,17 +510,16 @@ void TestFormSenha::globalClearedOnDestruction()
     QCOMPARE(FormSenha, nullptr);
 }
 
-// Not a check of behaviour: with VELMO_SCREENSHOT set to a file name, run on
-// a real display (Xvfb), it saves the dialog as it appears on the screen.
+// Not a check of behaviour: with VELMO_SCREENSHOT_DIR set, run on a real
+// display (Xvfb), it saves the dialog as it appears on the screen.
 void TestFormSenha::screenshot()
 {
-    const QString folder = qEnvironmentVariable("VELMO_SCREENSHOT_DIR");
-    if (folder.isEmpty())
+    const QString file = screenshotPath(u"senha.png"_s);
+    if (file.isEmpty())
         QSKIP("set VELMO_SCREENSHOT_DIR to write senha.png there");
-    const QString file = folder + QStringLiteral("/senha.png");
     Session s(QDate(2024, 1, 7));
     QVERIFY2(s.open(), "password dialog controls missing");
-    s.type(QStringLiteral("1120"));
+    s.type(u"1120"_s);
     QCoreApplication::processEvents();
     const QRect area = s.dialog.frameGeometry();
     const QPixmap shot = s.dialog.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());

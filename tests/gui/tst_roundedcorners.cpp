@@ -8,7 +8,10 @@
 #include <QTextEdit>
 #include <QtTest>
 
-class TestRoundedCorners : public QObject {
+using namespace Qt::StringLiterals;
+
+class TestRoundedCorners : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -26,26 +29,27 @@ namespace {
 
 // Controls are rounded inside a window, as the dialogs do it; the host is
 // shown so that resizes are delivered at once.
-struct Host {
+struct Host
+{
     QWidget window;
     QWidget *control = nullptr;
 
     explicit Host(const QString &kind, const QSize &size)
     {
         if (kind == QLatin1String("QLineEdit"))
-            control = new QLineEdit(QStringLiteral("texto de teste"), &window);
+            control = new QLineEdit(u"texto de teste"_s, &window);
         else if (kind == QLatin1String("QPushButton"))
-            control = new QPushButton(QStringLiteral("OK"), &window);
+            control = new QPushButton(u"OK"_s, &window);
         else if (kind == QLatin1String("QLabel"))
-            control = new QLabel(QStringLiteral("Dica"), &window);
+            control = new QLabel(u"Dica"_s, &window);
         else if (kind == QLatin1String("QFrame")) {
             auto *frame = new QFrame(&window);
             frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
             control = frame;
         } else if (kind == QLatin1String("QPlainTextEdit"))
-            control = new QPlainTextEdit(QStringLiteral("linha"), &window);
+            control = new QPlainTextEdit(u"linha"_s, &window);
         else if (kind == QLatin1String("QTextEdit"))
-            control = new QTextEdit(QStringLiteral("linha"), &window);
+            control = new QTextEdit(u"linha"_s, &window);
         else
             control = new QWidget(&window);
         control->setGeometry(QRect(QPoint(10, 10), size));
@@ -77,11 +81,10 @@ void verifyRounded(const QRegion &mask, const QSize &control)
     QVERIFY((mask & QRect(control.width() - 1, 0, 1, control.height())).isEmpty());
     QVERIFY((mask & QRect(0, control.height() - 1, control.width(), 1)).isEmpty());
     for (const QPoint corner : { QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1) })
-        QVERIFY2(!mask.contains(corner),
-            qPrintable(QStringLiteral("corner %1,%2 is inside").arg(corner.x()).arg(corner.y())));
+        QVERIFY2(!mask.contains(corner), qPrintable(u"corner %1,%2 is inside"_s.arg(corner.x()).arg(corner.y())));
     for (const QPoint kept :
         { QPoint(w / 2, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1), QPoint(0, h / 2), QPoint(w - 1, h / 2) })
-        QVERIFY2(mask.contains(kept), qPrintable(QStringLiteral("%1,%2 is cut").arg(kept.x()).arg(kept.y())));
+        QVERIFY2(mask.contains(kept), qPrintable(u"%1,%2 is cut"_s.arg(kept.x()).arg(kept.y())));
 }
 
 } // namespace
@@ -106,7 +109,7 @@ void TestRoundedCorners::cutsCorners()
 {
     QFETCH(QSize, size);
     QFETCH(int, cutSquare);
-    Host host(QStringLiteral("QWidget"), size);
+    Host host(u"QWidget"_s, size);
     TUtil::ArredondaComponentes(host.control);
     const QRegion mask = host.control->mask();
     verifyRounded(mask, size);
@@ -119,7 +122,7 @@ void TestRoundedCorners::cutsCorners()
     };
     for (const QRect &corner : corners)
         QVERIFY2((mask & corner).isEmpty(),
-            qPrintable(QStringLiteral("corner square at %1,%2 is not cut").arg(corner.x()).arg(corner.y())));
+            qPrintable(u"corner square at %1,%2 is not cut"_s.arg(corner.x()).arg(corner.y())));
     // Past the corner ellipse the edge rows and columns are whole again.
     const int w = size.width();
     const int h = size.height();
@@ -133,7 +136,7 @@ void TestRoundedCorners::cutsCorners()
 
 void TestRoundedCorners::followsResize()
 {
-    Host host(QStringLiteral("QWidget"), QSize(142, 32));
+    Host host(u"QWidget"_s, QSize(142, 32));
     QVERIFY(host.show());
     TUtil::ArredondaComponentes(host.control);
     TUtil::ArredondaComponentes(host.control); // a second call must not disturb the first
@@ -146,11 +149,11 @@ void TestRoundedCorners::followsResize()
 void TestRoundedCorners::onlyOutlineChanges_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("line edit") << QStringLiteral("QLineEdit");
-    QTest::newRow("button") << QStringLiteral("QPushButton");
-    QTest::newRow("label") << QStringLiteral("QLabel");
-    QTest::newRow("raised frame") << QStringLiteral("QFrame");
-    QTest::newRow("plain widget") << QStringLiteral("QWidget");
+    QTest::newRow("line edit") << u"QLineEdit"_s;
+    QTest::newRow("button") << u"QPushButton"_s;
+    QTest::newRow("label") << u"QLabel"_s;
+    QTest::newRow("raised frame") << u"QFrame"_s;
+    QTest::newRow("plain widget") << u"QWidget"_s;
 }
 
 void TestRoundedCorners::onlyOutlineChanges()
@@ -175,7 +178,7 @@ void TestRoundedCorners::onlyOutlineChanges()
     for (int y = 0; y < after.height(); ++y) {
         for (int x = 0; x < after.width(); ++x) {
             if (mask.contains(QPoint(x, y)) && after.pixel(x, y) != before.pixel(x, y))
-                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 changed").arg(x).arg(y)));
+                QFAIL(qPrintable(u"pixel %1,%2 changed"_s.arg(x).arg(y)));
         }
     }
 }
@@ -183,8 +186,8 @@ void TestRoundedCorners::onlyOutlineChanges()
 void TestRoundedCorners::movesTextArea_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("plain text edit") << QStringLiteral("QPlainTextEdit");
-    QTest::newRow("rich text edit") << QStringLiteral("QTextEdit");
+    QTest::newRow("plain text edit") << u"QPlainTextEdit"_s;
+    QTest::newRow("rich text edit") << u"QTextEdit"_s;
 }
 
 void TestRoundedCorners::movesTextArea()

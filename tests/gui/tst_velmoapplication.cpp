@@ -16,7 +16,8 @@ Q_DECLARE_METATYPE(std::function<void()>)
 
 // Whatever a handler throws reaches the application's one error box, and the
 // application goes on.
-class TestVelmoApplication : public QObject {
+class TestVelmoApplication : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

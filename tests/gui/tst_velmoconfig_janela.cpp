@@ -85,7 +85,8 @@ void compareFiles(const QByteArray &cli, const QByteArray &window, const QString
 
 } // namespace
 
-class TestVelmoConfigJanela : public QObject {
+class TestVelmoConfigJanela : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -107,8 +108,8 @@ void TestVelmoConfigJanela::sameFilesAsTheWindow_data()
                                          { u"logo_softwarehouse"_s, u"C:\\Logos\\Padaria São João.png"_s },
                                          { u"banco_senha"_s, u"p\"a's#s"_s }, { u"banco_nome"_s, u"VELMO"_s } };
 
-    const QByteArray foreignGeral = "; Configura\xe7\xe3o do PDV\r\n[dados]\r\nServidor = "
-        + ValueCipher::encipher(u"velho"_s, 7).toLatin1()
+    const QByteArray foreignGeral
+        = "; Configura\xe7\xe3o do PDV\r\n[dados]\r\nServidor = " + ValueCipher::encipher(u"velho"_s, 7).toLatin1()
         + "\r\nEXTRA=manter\r\n\r\n[OUTRA]\r\nCHAVE=valor\r\n[Pdv]\r\nimpmodelo=5\r\nIMPCORTAP=S\r\n"
           "[CORES]\r\nESTRUTURA=$000000FF\r\nTEXTO=0\r\n";
     const QByteArray foreignConfig = "[DADOS]\r\nsenha=" + ValueCipher::encipher(u"antiga"_s, 9).toLatin1()
@@ -122,7 +123,8 @@ void TestVelmoConfigJanela::sameFilesAsTheWindow_data()
     // leaves it alone: the same values either way.
     QByteArray completeConfig = "[DADOS]\r\n";
     for (const char *key : { "SERVIDOR", "BANCO", "PORTA", "USUARIO", "SENHA" })
-        completeConfig += key + ("=" + ValueCipher::encipher(QString::fromLatin1(key).toLower(), 3).toLatin1()) + "\r\n";
+        completeConfig
+            += key + ("=" + ValueCipher::encipher(QString::fromLatin1(key).toLower(), 3).toLatin1()) + "\r\n";
     QTest::newRow("one file changes") << foreignGeral << completeConfig
                                       << Values{ { u"impressora_modelo"_s, u"ppExterno"_s } };
 }

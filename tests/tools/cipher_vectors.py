@@ -3,7 +3,7 @@
 editor's so that a fault there cannot hide itself. At build time it writes the
 known-answer vectors of tests/unit/tst_valuecipher.cpp for the configured key
 (--key KEY --header FILE); the e2e runs and screenshot script encipher their
-fixtures with it. Run without arguments it prints the vectors for the default
+fixtures with it (and decipher what the editor saved). Run without arguments it prints the vectors for the default
 key."""
 import argparse
 import sys
@@ -38,6 +38,20 @@ def encipher(text: str, start: int, key: str = KEY) -> str:
         out += "%02X" % b
         off = b
     return out
+
+
+def decipher(text: str, key: str = KEY) -> str:
+    if text == "":
+        return ""
+    off, out, pos, at = int(text[:2], 16), "", 0, 2
+    while True:
+        stored = int(text[at:at + 2], 16)
+        code = stored ^ ord(key[pos % len(key)])
+        code = code + 255 - off if code <= off else code - off
+        out += chr(code)
+        off, pos, at = stored, pos + 1, at + 2
+        if at >= len(text):
+            return out
 
 
 def check_default_answers() -> None:

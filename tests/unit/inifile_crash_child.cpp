@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -16,7 +18,7 @@ int main(int argc, char **argv)
     const QString file = QString::fromLocal8Bit(argv[1]);
     for (unsigned long saves = 1;; ++saves) {
         TIniFile ini(file);
-        ini.StageString(u"DADOS"_qs, u"SERVIDOR"_qs, saves % 2 ? u"B"_qs : u"A"_qs);
+        ini.StageString(u"DADOS"_s, u"SERVIDOR"_s, saves % 2 ? u"B"_s : u"A"_s);
         ini.UpdateFile();
         std::printf("%lu\n", saves);
         std::fflush(stdout);

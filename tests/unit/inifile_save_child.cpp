@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char **argv)
 {
     if (argc != 3) {
@@ -16,7 +18,7 @@ int main(int argc, char **argv)
     }
     try {
         TIniFile ini(QString::fromLocal8Bit(argv[1]));
-        ini.WriteString(u"DADOS"_qs, u"PORTA"_qs, QString::fromLocal8Bit(argv[2]));
+        ini.WriteString(u"DADOS"_s, u"PORTA"_s, QString::fromLocal8Bit(argv[2]));
     } catch (const VelmoError &error) {
         std::fputs(error.text().toUtf8().constData(), stderr);
         return 1;

@@ -1,5 +1,8 @@
 #include "IniFile.h"
+#include "IniGoldens.h"
+#include "TestFiles.h"
 #include "VelmoError.h"
+#include "Windows1252.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,24 +25,11 @@
 #include <unistd.h>
 #endif
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString GoldenDir = QStringLiteral(VELMO_TEST_DATA_DIR "/ini_goldens");
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 bool isBlank(QChar c)
 {
@@ -63,44 +53,6 @@ QString untilNul(const QString &s)
     return nul < 0 ? s : s.left(nul);
 }
 
-// The escapes of the golden scripts: \\ \t \n \r \uXXXX.
-QString unescape(QStringView text)
-{
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\\' || i + 1 >= text.size()) {
-            out += text[i];
-            continue;
-        }
-        const QChar c = text[++i];
-        if (c == u't')
-            out += u'\t';
-        else if (c == u'n')
-            out += u'\n';
-        else if (c == u'r')
-            out += u'\r';
-        else if (c == u'u') {
-            out += QChar(static_cast<char16_t>(text.sliced(i + 1, 4).toUShort(nullptr, 16)));
-            i += 4;
-        } else
-            out += c;
-    }
-    return out;
-}
-
-QList<QStringList> readTable(const QString &path)
-{
-    QList<QStringList> rows;
-    const QString text = QString::fromUtf8(readBytes(path));
-    for (QStringView line : QStringView(text).split(u'\n', Qt::SkipEmptyParts)) {
-        QStringList fields;
-        for (QStringView field : line.split(u'\t'))
-            fields << unescape(field);
-        rows << fields;
-    }
-    return rows;
-}
-
 struct Text
 {
     bool wide = false;
@@ -111,10 +63,12 @@ Text decode(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xFF\xFE")) {
         QStringDecoder decoder(QStringConverter::Utf16LE);
-        return {true, decoder.decode(bytes.sliced(2))};
+        return { true, decoder.decode(bytes.sliced(2)) };
     }
-    QStringDecoder decoder("windows-1252");
-    return {false, decoder.decode(bytes)};
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        text[i] = QChar(Windows1252::toUnicode(static_cast<uchar>(bytes[i])));
+    return { false, text };
 }
 
 QByteArray encode(const Text &text)
@@ -123,8 +77,10 @@ QByteArray encode(const Text &text)
         QStringEncoder encoder(QStringConverter::Utf16LE);
         return QByteArray("\xFF\xFE") + QByteArray(encoder.encode(text.text));
     }
-    QStringEncoder encoder("windows-1252");
-    return encoder.encode(text.text);
+    QByteArray bytes(text.text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.text.size(); ++i)
+        bytes[i] = static_cast<char>(Windows1252::fromUnicode(text.text[i].unicode()));
+    return bytes;
 }
 
 // The file as Wine writes it back after a change: every line rebuilt from its
@@ -136,7 +92,7 @@ QByteArray wineRewrite(const QByteArray &bytes)
     QString out;
     bool previousKey = false;
     bool previousNameEmpty = false;
-    for (QStringView line : QStringView(in.text).split(QRegularExpression(u"[\r\n]"_qs))) {
+    for (QStringView line : QStringView(in.text).split(QRegularExpression(u"[\r\n]"_s))) {
         const QString content = trimmed(line);
         if (content.isEmpty())
             continue;
@@ -144,7 +100,7 @@ QByteArray wineRewrite(const QByteArray &bytes)
         if (content.startsWith(u'[') && close > 0) {
             const QString name = untilNul(trimmed(QStringView(content).sliced(1, close - 1)));
             if (!name.isEmpty())
-                out += u'[' + name + u"]\r\n"_qs;
+                out += u'[' + name + u"]\r\n"_s;
             previousKey = false;
             continue;
         }
@@ -156,11 +112,11 @@ QByteArray wineRewrite(const QByteArray &bytes)
         out += name;
         if (equals >= 0)
             out += u'=' + untilNul(trimmed(QStringView(content).sliced(equals + 1)));
-        out += u"\r\n"_qs;
+        out += u"\r\n"_s;
         previousKey = true;
         previousNameEmpty = name.isEmpty();
     }
-    return encode({in.wide, out});
+    return encode({ in.wide, out });
 }
 
 struct PhysicalLine
@@ -180,7 +136,7 @@ QList<PhysicalLine> physicalLines(const QString &text)
         qsizetype next = end;
         if (next < text.size())
             next += (text[next] == u'\r' && next + 1 < text.size() && text[next + 1] == u'\n') ? 2 : 1;
-        lines.append({text.sliced(pos, end - pos), text.sliced(end, next - end)});
+        lines.append({ text.sliced(pos, end - pos), text.sliced(end, next - end) });
         pos = next;
     }
     return lines;
@@ -195,7 +151,7 @@ void checkUntouchedLines(const QByteArray &start, const QByteArray &result)
     const Text after = decode(result);
     const QList<PhysicalLine> a = physicalLines(before.text);
     const QList<PhysicalLine> b = physicalLines(after.text);
-    QString style = u"\r\n"_qs;
+    QString style = u"\r\n"_s;
     for (const PhysicalLine &line : a) {
         if (!line.lineBreak.isEmpty()) {
             style = line.lineBreak;
@@ -215,19 +171,19 @@ void checkUntouchedLines(const QByteArray &start, const QByteArray &result)
         if (i < a.size() && j < b.size() && a[i].content == b[j].content) {
             const bool gainedLineBreak = i == a.size() - 1 && a[i].lineBreak.isEmpty() && b[j].lineBreak == style;
             QVERIFY2(a[i].lineBreak == b[j].lineBreak || gainedLineBreak,
-                     qPrintable(u"line break of \"%1\" changed"_qs.arg(a[i].content)));
+                qPrintable(u"line break of \"%1\" changed"_s.arg(a[i].content)));
             ++i;
             ++j;
         } else if (j < b.size() && (i == a.size() || lcs[i][j + 1] >= lcs[i + 1][j])) {
             const QString content = b[j].content;
-            QVERIFY2(!content.isEmpty() && trimmed(content) == content, qPrintable(u"new line \"%1\""_qs.arg(content)));
+            QVERIFY2(!content.isEmpty() && trimmed(content) == content, qPrintable(u"new line \"%1\""_s.arg(content)));
             if (b[j].lineBreak != style)
                 otherBreaks.append(b[j].lineBreak);
             ++j;
         } else {
             const QString content = trimmed(a[i].content);
             QVERIFY2(!content.isEmpty() && !content.startsWith(u'['),
-                     qPrintable(u"line \"%1\" went away"_qs.arg(a[i].content)));
+                qPrintable(u"line \"%1\" went away"_s.arg(a[i].content)));
             rewrittenBreaks.append(a[i].lineBreak);
             ++i;
         }
@@ -235,24 +191,6 @@ void checkUntouchedLines(const QByteArray &start, const QByteArray &result)
     // A rewritten line keeps its own line break; new lines take the file's style.
     for (const QString &lineBreak : std::as_const(otherBreaks))
         QVERIFY2(rewrittenBreaks.removeOne(lineBreak), "a new line has another line break than the file's");
-}
-
-struct Command
-{
-    QString kind;
-    QString section;
-    QString key;
-    QString value;
-};
-
-QList<Command> readScript(const QString &path)
-{
-    QList<Command> commands;
-    for (const QStringList &row : readTable(path)) {
-        if (row.size() == 4)
-            commands.append({row[0], row[1], row[2], row[3]});
-    }
-    return commands;
 }
 
 QDateTime modified(const QString &path)
@@ -309,7 +247,7 @@ private Q_SLOTS:
     void survivesKillDuringSave();
 
 private:
-    QString path(const QString &name = u"ConfigGeral.ini"_qs) const { return m_dir->filePath(name); }
+    QString path(const QString &name = u"ConfigGeral.ini"_s) const { return m_dir->filePath(name); }
 
     std::optional<QTemporaryDir> m_dir;
 };
@@ -338,48 +276,47 @@ void TestIniFile::wineGoldens()
 {
     QFETCH(QString, folder);
     const QDir dir(folder);
-    const QString file = path(u"golden.ini"_qs);
-    const bool hadStart = dir.exists(u"start.ini"_qs);
-    const QByteArray start = readBytes(dir.filePath(u"start.ini"_qs));
+    const QString file = path(u"golden.ini"_s);
+    const bool hadStart = dir.exists(u"start.ini"_s);
+    const QByteArray start = readFile(dir.filePath(u"start.ini"_s));
     if (hadStart)
-        writeBytes(file, start);
+        QVERIFY(writeFile(file, start));
 
-    const QList<Command> script = readScript(dir.filePath(u"script.txt"_qs));
-    QList<QStringList> results = readTable(dir.filePath(u"results.txt"_qs));
+    const QList<Command> script = readScript(dir.filePath(u"script.txt"_s));
+    QList<QStringList> results = readTable(dir.filePath(u"results.txt"_s));
     QCOMPARE(results.size(), script.size());
-    if (dir.exists(u"windows.txt"_qs)) {
-        for (const QStringList &row : readTable(dir.filePath(u"windows.txt"_qs)))
-            results[row[0].toInt()] = {u"R"_qs, QString::number(row[1].size()), row[1]};
+    if (dir.exists(u"windows.txt"_s)) {
+        for (const QStringList &row : readTable(dir.filePath(u"windows.txt"_s)))
+            results[row[0].toInt()] = { u"R"_s, QString::number(row[1].size()), row[1] };
     }
 
     {
         TIniFile ini(file);
         for (qsizetype i = 0; i < script.size(); ++i) {
             const Command &c = script[i];
-            const QString where = u"call %1: %2 [%3] %4"_qs.arg(QString::number(i), c.kind, c.section, c.key);
+            const QString where = u"call %1: %2 [%3] %4"_s.arg(QString::number(i), c.kind, c.section, c.key);
             if (c.kind == u"W") {
-                QCOMPARE(results[i].value(1), u"1"_qs);
+                QCOMPARE(results[i].value(1), u"1"_s);
                 try {
                     ini.WriteString(c.section, c.key, c.value);
                 } catch (const VelmoError &e) {
-                    QFAIL(qPrintable(where + u": "_qs + e.text()));
+                    QFAIL(qPrintable(where + u": "_s + e.text()));
                 }
             } else {
                 const QString read = ini.ReadString(c.section, c.key, c.value);
                 QVERIFY2(read == results[i].value(2),
-                         qPrintable(where + u": read \""_qs + read + u"\", expected \""_qs + results[i].value(2)
-                                    + u'"'));
+                    qPrintable(where + u": read \""_s + read + u"\", expected \""_s + results[i].value(2) + u'"'));
                 QCOMPARE(read.size(), results[i].value(1).toInt());
             }
         }
     }
 
-    const bool expectFile = dir.exists(u"expected.ini"_qs);
+    const bool expectFile = dir.exists(u"expected.ini"_s);
     QCOMPARE(QFileInfo::exists(file), expectFile);
     if (!expectFile)
         return;
-    const QByteArray expected = readBytes(dir.filePath(u"expected.ini"_qs));
-    const QByteArray written = readBytes(file);
+    const QByteArray expected = readFile(dir.filePath(u"expected.ini"_s));
+    const QByteArray written = readFile(file);
     if (!hadStart || wineRewrite(start) == start) {
         QCOMPARE(written, expected);
     } else {
@@ -399,15 +336,15 @@ void TestIniFile::wineGoldens()
         QCOMPARE(fresh.ReadString(script[i].section, script[i].key, script[i].value), results[i].value(2));
 
     // The same writes staged and committed at once give the same file.
-    const QString batchFile = path(u"batch.ini"_qs);
+    const QString batchFile = path(u"batch.ini"_s);
     if (hadStart)
-        writeBytes(batchFile, start);
+        QVERIFY(writeFile(batchFile, start));
     TIniFile batch(batchFile);
     for (const Command &c : script)
         if (c.kind == u"W")
             batch.StageString(c.section, c.key, c.value);
     batch.UpdateFile();
-    QCOMPARE(readBytes(batchFile), written);
+    QCOMPARE(readFile(batchFile), written);
 }
 
 void TestIniFile::refusals_data()
@@ -422,49 +359,61 @@ void TestIniFile::refusals_data()
     const QByteArray wide = QByteArray::fromHex("fffe5b0041005d000d000a00"); // "[A]\r\n" in UTF-16LE
     const QString tooLong(2048, u'x');
     QTest::newRow("line feed in value")
-        << ansi << u"DADOS"_qs << u"PORTA"_qs << u"14\n33"_qs
+        << ansi << u"DADOS"_s << u"PORTA"_s << u"14\n33"_s
         << u"O valor da chave \"PORTA\" da seção \"DADOS\" contém uma quebra de linha, que o arquivo "
-           "\"ConfigGeral.ini\" não pode guardar."_qs;
-    QTest::newRow("carriage return in value") << ansi << u"DADOS"_qs << u"PORTA"_qs << u"1433\r"_qs
-                                              << u"O valor da chave \"PORTA\" da seção \"DADOS\" contém uma quebra de linha"_qs;
-    QTest::newRow("line break in key") << ansi << u"DADOS"_qs << u"POR\nTA"_qs << u"1"_qs
-                                       << u"O nome da chave \"POR\nTA\" da seção \"DADOS\" contém uma quebra de linha"_qs;
-    QTest::newRow("line break in section") << ansi << u"DA\r\nDOS"_qs << u"PORTA"_qs << u"1"_qs
-                                           << u"O nome da seção \"DA\r\nDOS\" (chave \"PORTA\") contém uma quebra de linha"_qs;
-    QTest::newRow("line break in UTF-16 file") << wide << u"A"_qs << u"K"_qs << u"a\nb"_qs
-                                               << u"O valor da chave \"K\" da seção \"A\" contém uma quebra de linha"_qs;
-    QTest::newRow("NUL in value") << ansi << u"DADOS"_qs << u"PORTA"_qs << QStringView(u"14\0" "33", 5).toString()
-                                  << u"O valor da chave \"PORTA\" da seção \"DADOS\" contém um caractere nulo"_qs;
+           "\"ConfigGeral.ini\" não pode guardar."_s;
+    QTest::newRow("carriage return in value")
+        << ansi << u"DADOS"_s << u"PORTA"_s << u"1433\r"_s
+        << u"O valor da chave \"PORTA\" da seção \"DADOS\" contém uma quebra de linha"_s;
+    QTest::newRow("line break in key")
+        << ansi << u"DADOS"_s << u"POR\nTA"_s << u"1"_s
+        << u"O nome da chave \"POR\nTA\" da seção \"DADOS\" contém uma quebra de linha"_s;
+    QTest::newRow("line break in section")
+        << ansi << u"DA\r\nDOS"_s << u"PORTA"_s << u"1"_s
+        << u"O nome da seção \"DA\r\nDOS\" (chave \"PORTA\") contém uma quebra de linha"_s;
+    QTest::newRow("line break in UTF-16 file") << wide << u"A"_s << u"K"_s << u"a\nb"_s
+                                               << u"O valor da chave \"K\" da seção \"A\" contém uma quebra de linha"_s;
+    QTest::newRow("NUL in value") << ansi << u"DADOS"_s << u"PORTA"_s
+                                  << QStringView(u"14\0"
+                                                 "33",
+                                         5)
+                                         .toString()
+                                  << u"O valor da chave \"PORTA\" da seção \"DADOS\" contém um caractere nulo"_s;
     QTest::newRow("2048 characters")
-        << ansi << u"DADOS"_qs << u"PORTA"_qs << tooLong
+        << ansi << u"DADOS"_s << u"PORTA"_s << tooLong
         << u"O valor da chave \"PORTA\" da seção \"DADOS\" tem 2048 caracteres; o arquivo \"ConfigGeral.ini\" "
-           "guarda no máximo 2047 por valor."_qs;
+           "guarda no máximo 2047 por valor."_s;
     QTest::newRow("2048 characters in UTF-16 file")
-        << wide << u"A"_qs << u"K"_qs << tooLong << u"O valor da chave \"K\" da seção \"A\" tem 2048 caracteres"_qs;
+        << wide << u"A"_s << u"K"_s << tooLong << u"O valor da chave \"K\" da seção \"A\" tem 2048 caracteres"_s;
     QTest::newRow("not in Windows-1252: value")
-        << ansi << u"DADOS"_qs << u"PORTA"_qs << u"Łódź"_qs
+        << ansi << u"DADOS"_s << u"PORTA"_s << u"Łódź"_s
         << u"O valor da chave \"PORTA\" da seção \"DADOS\" contém o caractere \"Ł\" (U+0141), que o arquivo "
-           "\"ConfigGeral.ini\" (texto Windows-1252) não pode guardar."_qs;
-    QTest::newRow("not in Windows-1252: key") << ansi << u"DADOS"_qs << u"Ключ"_qs << u"1"_qs
-                                              << u"O nome da chave \"Ключ\" da seção \"DADOS\" contém o caractere \"К\""_qs;
+           "\"ConfigGeral.ini\" (texto Windows-1252) não pode guardar."_s;
+    QTest::newRow("not in Windows-1252: key")
+        << ansi << u"DADOS"_s << u"Ключ"_s << u"1"_s
+        << u"O nome da chave \"Ключ\" da seção \"DADOS\" contém o caractere \"К\""_s;
     QTest::newRow("not in Windows-1252: section")
-        << ansi << u"日本"_qs << u"K"_qs << u"1"_qs << u"O nome da seção \"日本\" (chave \"K\") contém o caractere \"日\""_qs;
-    QTest::newRow("not in Windows-1252: emoji") << ansi << u"DADOS"_qs << u"PORTA"_qs << u"ok 😀"_qs
-                                                << u"contém o caractere \"😀\" (U+1F600)"_qs;
-    QTest::newRow("new file is Windows-1252") << QByteArray() << u"DADOS"_qs << u"PORTA"_qs << u"Ω"_qs
-                                              << u"contém o caractere \"Ω\" (U+03A9)"_qs;
-    QTest::newRow("equals sign in key") << ansi << u"DADOS"_qs << u"A=B"_qs << u"1"_qs
-                                        << u"O nome da chave \"A=B\" da seção \"DADOS\" contém \"=\""_qs;
+        << ansi << u"日本"_s << u"K"_s << u"1"_s
+        << u"O nome da seção \"日本\" (chave \"K\") contém o caractere \"日\""_s;
+    QTest::newRow("not in Windows-1252: emoji")
+        << ansi << u"DADOS"_s << u"PORTA"_s << u"ok 😀"_s << u"contém o caractere \"😀\" (U+1F600)"_s;
+    QTest::newRow("byte Windows-1252 leaves undefined")
+        << ansi << u"DADOS"_s << u"PORTA"_s << u"a\u0081b"_s << u"contém o caractere"_s;
+    QTest::newRow("new file is Windows-1252")
+        << QByteArray() << u"DADOS"_s << u"PORTA"_s << u"Ω"_s << u"contém o caractere \"Ω\" (U+03A9)"_s;
+    QTest::newRow("equals sign in key") << ansi << u"DADOS"_s << u"A=B"_s << u"1"_s
+                                        << u"O nome da chave \"A=B\" da seção \"DADOS\" contém \"=\""_s;
     // Found by fuzz_inifile: a line rewritten or added at the start of an
     // 8-bit file would begin with the UTF-16 byte-order mark.
     QTest::newRow("rewritten first line would start with FF FE")
-        << QByteArray("\t\xFF\xFE=1\r\n[DADOS]\r\n") << QString() << u"\u00FF\u00FE"_qs << u"2"_qs
-        << u"O nome da chave \"ÿþ\" da seção \"\" começa com \"ÿþ\", que no início do arquivo \"ConfigGeral.ini\" o faria "
-           "ser lido como texto UTF-16."_qs;
-    QTest::newRow("new first line would start with FF FE") << QByteArray() << QString() << u"ÿþX"_qs << u"2"_qs
-                                                            << u"começa com \"ÿþ\""_qs;
-    QTest::newRow("key that reads as a section") << ansi << u"DADOS"_qs << u"[X]"_qs << u"1"_qs
-                                                 << u"O nome da chave \"[X]\" da seção \"DADOS\" começa com \"[\""_qs;
+        << QByteArray("\t\xFF\xFE=1\r\n[DADOS]\r\n") << QString() << u"\u00FF\u00FE"_s << u"2"_s
+        << u"O nome da chave \"ÿþ\" da seção \"\" começa com \"ÿþ\", que no início do arquivo \"ConfigGeral.ini\" o "
+           u"faria "
+           "ser lido como texto UTF-16."_s;
+    QTest::newRow("new first line would start with FF FE")
+        << QByteArray() << QString() << u"ÿþX"_s << u"2"_s << u"começa com \"ÿþ\""_s;
+    QTest::newRow("key that reads as a section")
+        << ansi << u"DADOS"_s << u"[X]"_s << u"1"_s << u"O nome da chave \"[X]\" da seção \"DADOS\" começa com \"[\""_s;
 }
 
 // A value the file cannot give back as written is refused before anything is
@@ -479,7 +428,7 @@ void TestIniFile::refusals()
 
     const QString file = path();
     if (!start.isEmpty()) {
-        writeBytes(file, start);
+        QVERIFY(writeFile(file, start));
         setOldTimestamp(file);
     }
     const QDateTime before = modified(file);
@@ -492,15 +441,15 @@ void TestIniFile::refusals()
         QVERIFY2(e.text().startsWith(message) || e.text().contains(message), qPrintable(e.text()));
     }
     QCOMPARE(QFileInfo::exists(file), !start.isEmpty());
-    QCOMPARE(readBytes(file), start);
+    QCOMPARE(readFile(file), start);
     QCOMPARE(modified(file), before);
 
-    ini.StageString(u"DADOS"_qs, u"SERVIDOR"_qs, u"AB01"_qs);
+    ini.StageString(u"DADOS"_s, u"SERVIDOR"_s, u"AB01"_s);
     QVERIFY_THROWS_EXCEPTION(VelmoError, ini.StageString(section, key, value));
-    QCOMPARE(ini.ReadString(section, key, u"nada"_qs), TIniFile(file).ReadString(section, key, u"nada"_qs));
+    QCOMPARE(ini.ReadString(section, key, u"nada"_s), TIniFile(file).ReadString(section, key, u"nada"_s));
     ini.UpdateFile();
     const TIniFile reread(file);
-    QCOMPARE(reread.ReadString(u"DADOS"_qs, u"SERVIDOR"_qs, QString()), u"AB01"_qs);
+    QCOMPARE(reread.ReadString(u"DADOS"_s, u"SERVIDOR"_s, QString()), u"AB01"_s);
 }
 
 void TestIniFile::acceptedAtTheLimits_data()
@@ -511,10 +460,10 @@ void TestIniFile::acceptedAtTheLimits_data()
     const QByteArray wide = QByteArray::fromHex("fffe5b0041005d000d000a00");
     QTest::newRow("2047 characters") << QByteArray() << QString(2047, u'x') << QString(2047, u'x');
     QTest::newRow("leading blanks are not stored")
-        << QByteArray() << u"   "_qs + QString(2047, u'y') << QString(2047, u'y');
-    QTest::newRow("every Windows-1252 character") << QByteArray() << u"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ ¡ÿ\u0081"_qs
-                                                  << u"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ ¡ÿ\u0081"_qs;
-    QTest::newRow("anything in UTF-16") << wide << u"Łódź Ключ 日本 😀"_qs << u"Łódź Ключ 日本 😀"_qs;
+        << QByteArray() << u"   "_s + QString(2047, u'y') << QString(2047, u'y');
+    QTest::newRow("every Windows-1252 character")
+        << QByteArray() << u"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ ¡ÿ"_s << u"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ ¡ÿ"_s;
+    QTest::newRow("anything in UTF-16") << wide << u"Łódź Ключ 日本 😀"_s << u"Łódź Ключ 日本 😀"_s;
 }
 
 void TestIniFile::acceptedAtTheLimits()
@@ -524,18 +473,18 @@ void TestIniFile::acceptedAtTheLimits()
     QFETCH(QString, readBack);
     const QString file = path();
     if (!start.isEmpty())
-        writeBytes(file, start);
-    TIniFile(file).WriteString(u"A"_qs, u"K"_qs, value);
-    QCOMPARE(TIniFile(file).ReadString(u"A"_qs, u"K"_qs, QString()), readBack);
-    QCOMPARE(readBytes(file).startsWith("\xFF\xFE"), !start.isEmpty());
+        QVERIFY(writeFile(file, start));
+    TIniFile(file).WriteString(u"A"_s, u"K"_s, value);
+    QCOMPARE(TIniFile(file).ReadString(u"A"_s, u"K"_s, QString()), readBack);
+    QCOMPARE(readFile(file).startsWith("\xFF\xFE"), !start.isEmpty());
 }
 
 void TestIniFile::failedSave_data()
 {
     QTest::addColumn<QString>("relativePath");
     QTest::addColumn<bool>("isFolder");
-    QTest::newRow("path is a folder") << u"ConfigGeral.ini"_qs << true;
-    QTest::newRow("folder does not exist") << u"falta/ConfigGeral.ini"_qs << false;
+    QTest::newRow("path is a folder") << u"ConfigGeral.ini"_s << true;
+    QTest::newRow("folder does not exist") << u"falta/ConfigGeral.ini"_s << false;
 }
 
 // Tests run as root, so permission bits would not stop a write; a folder in
@@ -547,18 +496,18 @@ void TestIniFile::failedSave()
     const QString file = path(relativePath);
     if (isFolder) {
         QVERIFY(QDir().mkpath(file));
-        writeBytes(file + u"/inside.txt"_qs, "keep");
+        QVERIFY(writeFile(file + u"/inside.txt"_s, "keep"));
     }
-    const QString message = u"Unable to write to "_qs + QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    const QString message = u"Unable to write to "_s + QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
 
     TIniFile ini(file);
-    QCOMPARE(ini.ReadString(u"DADOS"_qs, u"PORTA"_qs, u"pad"_qs), u"pad"_qs);
+    QCOMPARE(ini.ReadString(u"DADOS"_s, u"PORTA"_s, u"pad"_s), u"pad"_s);
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             if (attempt == 0) {
-                ini.WriteString(u"DADOS"_qs, u"PORTA"_qs, u"1433"_qs);
+                ini.WriteString(u"DADOS"_s, u"PORTA"_s, u"1433"_s);
             } else {
-                ini.StageString(u"DADOS"_qs, u"SERVIDOR"_qs, u"x"_qs);
+                ini.StageString(u"DADOS"_s, u"SERVIDOR"_s, u"x"_s);
                 ini.UpdateFile();
             }
             QFAIL("the write succeeded");
@@ -568,7 +517,7 @@ void TestIniFile::failedSave()
     }
     QCOMPARE(QFileInfo(file).isDir(), isFolder);
     if (isFolder)
-        QCOMPARE(QDir(file).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u"inside.txt"_qs});
+        QCOMPARE(QDir(file).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{ u"inside.txt"_s });
     else
         QVERIFY(!QFileInfo::exists(QFileInfo(file).absolutePath()));
 }
@@ -577,42 +526,45 @@ void TestIniFile::unchangedWriteLeavesFileAlone()
 {
     const QString file = path();
     const QByteArray start = "[DADOS]\r\n  PORTA = 1433  \r\nQ=\"x\"\r\n";
-    writeBytes(file, start);
+    QVERIFY(writeFile(file, start));
     setOldTimestamp(file);
     const QDateTime before = modified(file);
 
     TIniFile ini(file);
-    ini.WriteString(u"dados"_qs, u"porta"_qs, u"1433"_qs);
-    ini.StageString(u"DADOS"_qs, u"Q"_qs, u"\"x\""_qs);
+    ini.WriteString(u"dados"_s, u"porta"_s, u"1433"_s);
+    ini.StageString(u"DADOS"_s, u"Q"_s, u"\"x\""_s);
     ini.UpdateFile();
     // Changed and changed back before the commit: no byte differs.
-    ini.StageString(u"DADOS"_qs, u"PORTA"_qs, u"3050"_qs);
-    ini.StageString(u"DADOS"_qs, u"PORTA"_qs, u"1433"_qs);
+    ini.StageString(u"DADOS"_s, u"PORTA"_s, u"3050"_s);
+    ini.StageString(u"DADOS"_s, u"PORTA"_s, u"1433"_s);
     ini.UpdateFile();
     ini.UpdateFile();
-    QCOMPARE(readBytes(file), start);
+    QCOMPARE(readFile(file), start);
     QCOMPARE(modified(file), before);
 
-    ini.WriteString(u"DADOS"_qs, u"PORTA"_qs, u"3050"_qs);
-    QCOMPARE(readBytes(file), QByteArray("[DADOS]\r\nPORTA=3050\r\nQ=\"x\"\r\n"));
+    ini.WriteString(u"DADOS"_s, u"PORTA"_s, u"3050"_s);
+    QCOMPARE(readFile(file), QByteArray("[DADOS]\r\nPORTA=3050\r\nQ=\"x\"\r\n"));
     QVERIFY(modified(file) > before);
 
     // Reading a missing file creates nothing.
-    QCOMPARE(TIniFile(path(u"Config.ini"_qs)).ReadString(u"DADOS"_qs, u"BANCO"_qs, QString()), QString());
-    QVERIFY(!QFileInfo::exists(path(u"Config.ini"_qs)));
+    QCOMPARE(TIniFile(path(u"Config.ini"_s)).ReadString(u"DADOS"_s, u"BANCO"_s, QString()), QString());
+    QVERIFY(!QFileInfo::exists(path(u"Config.ini"_s)));
 }
 
 void TestIniFile::permissionsKept()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps a file's access rights in its folder's and file's access lists, not in permission bits");
+#endif
     const QString file = path();
-    writeBytes(file, "[DADOS]\r\nPORTA=1433\r\n");
+    QVERIFY(writeFile(file, "[DADOS]\r\nPORTA=1433\r\n"));
     const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                             | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        | QFileDevice::ReadOther | QFileDevice::ExeOther;
     QVERIFY(QFile::setPermissions(file, permissions));
-    TIniFile(file).WriteString(u"DADOS"_qs, u"PORTA"_qs, u"3050"_qs);
-    QCOMPARE(readBytes(file), QByteArray("[DADOS]\r\nPORTA=3050\r\n"));
+    TIniFile(file).WriteString(u"DADOS"_s, u"PORTA"_s, u"3050"_s);
+    QCOMPARE(readFile(file), QByteArray("[DADOS]\r\nPORTA=3050\r\n"));
     QCOMPARE(QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
-             permissions);
+        permissions);
 }
 
 void TestIniFile::savesAsAnOrdinaryUser_data()
@@ -643,7 +595,7 @@ void TestIniFile::savesAsAnOrdinaryUser()
     QFETCH(bool, sameFile);
     if (::geteuid() != 0)
         QSKIP("needs root to run the save as another user");
-    const QString setpriv = QStandardPaths::findExecutable(u"setpriv"_qs);
+    const QString setpriv = QStandardPaths::findExecutable(u"setpriv"_s);
     if (setpriv.isEmpty())
         QSKIP("setpriv (util-linux) is missing");
     constexpr uid_t nobody = 65534;
@@ -651,16 +603,18 @@ void TestIniFile::savesAsAnOrdinaryUser()
 
     // The user must be able to reach the folder, not to write in it.
     QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755) == 0);
-    const QString folder = path(u"terminal"_qs);
+    const QString folder = path(u"terminal"_s);
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
     if (userOwnsFolder)
         QVERIFY(::chown(QFile::encodeName(folder).constData(), nobody, nogroup) == 0);
-    const QString file = folder + u"/ConfigGeral.ini"_qs;
+    const QString file = folder + u"/ConfigGeral.ini"_s;
     const QByteArray before = "[DADOS]\r\nPORTA=1433\r\n";
-    struct stat was {};
+    struct stat was
+    {
+    };
     if (fileMode >= 0) {
-        writeBytes(file, before);
+        QVERIFY(writeFile(file, before));
         if (userOwnsFile)
             QVERIFY(::chown(QFile::encodeName(file).constData(), nobody, nogroup) == 0);
         QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(fileMode)) == 0);
@@ -668,22 +622,25 @@ void TestIniFile::savesAsAnOrdinaryUser()
     }
 
     QProcess child;
-    child.start(setpriv, {u"--reuid=65534"_qs, u"--regid=65534"_qs, u"--clear-groups"_qs,
-                          QStringLiteral(VELMO_INI_SAVE_CHILD), file, u"3050"_qs});
+    child.start(setpriv,
+        { u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, QStringLiteral(VELMO_INI_SAVE_CHILD), file,
+            u"3050"_s });
     QVERIFY(child.waitForFinished(60000));
     const QString error = QString::fromUtf8(child.readAllStandardError());
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() == (saved ? 0 : 1), qPrintable(error));
 
     if (saved) {
-        QCOMPARE(readBytes(file), QByteArray("[DADOS]\r\nPORTA=3050\r\n"));
+        QCOMPARE(readFile(file), QByteArray("[DADOS]\r\nPORTA=3050\r\n"));
     } else {
-        QCOMPARE(error, u"Unable to write to "_qs + file);
-        QCOMPARE(readBytes(file), fileMode >= 0 ? before : QByteArray());
+        QCOMPARE(error, u"Unable to write to "_s + file);
+        QCOMPARE(readFile(file), fileMode >= 0 ? before : QByteArray());
         QCOMPARE(QFileInfo::exists(file), fileMode >= 0);
     }
     if (fileMode >= 0) {
-        struct stat now {};
+        struct stat now
+        {
+        };
         QVERIFY(::stat(QFile::encodeName(file).constData(), &now) == 0);
         QCOMPARE(now.st_mode & 07777, mode_t(fileMode));
         QCOMPARE(now.st_uid, userOwnsFile ? nobody : uid_t(0));
@@ -691,7 +648,7 @@ void TestIniFile::savesAsAnOrdinaryUser()
     }
     // Nothing is left behind next to the file.
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             fileMode >= 0 ? QStringList{u"ConfigGeral.ini"_qs} : QStringList());
+        fileMode >= 0 ? QStringList{ u"ConfigGeral.ini"_s } : QStringList());
 #else
     QSKIP("runs the save as another user through setpriv");
 #endif
@@ -702,17 +659,17 @@ void TestIniFile::savesAsAnOrdinaryUser()
 void TestIniFile::stagedWritesCommitTogether()
 {
     const QString file = path();
-    writeBytes(file, "[PDV]\r\nIMPMODELO=0\r\n");
+    QVERIFY(writeFile(file, "[PDV]\r\nIMPMODELO=0\r\n"));
     TIniFile ini(file);
-    ini.StageString(u"PDV"_qs, u"IMPMODELO"_qs, u"1"_qs);
-    ini.StageString(u"PDV"_qs, u"ATACADO"_qs, u"S"_qs);
-    ini.StageString(u"CORES"_qs, u"TEXTO"_qs, u"$00FFFFFF"_qs);
-    ini.StageString(u"cores"_qs, u"texto"_qs, u"$000000FF"_qs);
-    QCOMPARE(ini.ReadString(u"PDV"_qs, u"IMPMODELO"_qs, QString()), u"1"_qs);
-    QCOMPARE(ini.ReadString(u"Cores"_qs, u"Texto"_qs, QString()), u"$000000FF"_qs);
-    QCOMPARE(readBytes(file), QByteArray("[PDV]\r\nIMPMODELO=0\r\n"));
+    ini.StageString(u"PDV"_s, u"IMPMODELO"_s, u"1"_s);
+    ini.StageString(u"PDV"_s, u"ATACADO"_s, u"S"_s);
+    ini.StageString(u"CORES"_s, u"TEXTO"_s, u"$00FFFFFF"_s);
+    ini.StageString(u"cores"_s, u"texto"_s, u"$000000FF"_s);
+    QCOMPARE(ini.ReadString(u"PDV"_s, u"IMPMODELO"_s, QString()), u"1"_s);
+    QCOMPARE(ini.ReadString(u"Cores"_s, u"Texto"_s, QString()), u"$000000FF"_s);
+    QCOMPARE(readFile(file), QByteArray("[PDV]\r\nIMPMODELO=0\r\n"));
     ini.UpdateFile();
-    QCOMPARE(readBytes(file), QByteArray("[PDV]\r\nIMPMODELO=1\r\nATACADO=S\r\n[CORES]\r\nTEXTO=$000000FF\r\n"));
+    QCOMPARE(readFile(file), QByteArray("[PDV]\r\nIMPMODELO=1\r\nATACADO=S\r\n[CORES]\r\nTEXTO=$000000FF\r\n"));
 }
 
 // A TIniFile reads the file once; a commit applies its writes to what the
@@ -720,34 +677,34 @@ void TestIniFile::stagedWritesCommitTogether()
 void TestIniFile::changesOfOtherProgramsSurvive()
 {
     const QString file = path();
-    writeBytes(file, "[DADOS]\r\nPORTA=1433\r\n");
+    QVERIFY(writeFile(file, "[DADOS]\r\nPORTA=1433\r\n"));
     TIniFile ini(file);
-    QCOMPARE(ini.ReadString(u"DADOS"_qs, u"PORTA"_qs, QString()), u"1433"_qs);
-    writeBytes(file, "; outro programa\n[DADOS]\nBANCO=velmo\nPORTA=1433\n");
-    ini.WriteString(u"DADOS"_qs, u"PORTA"_qs, u"3050"_qs);
-    QCOMPARE(readBytes(file), QByteArray("; outro programa\n[DADOS]\nBANCO=velmo\nPORTA=3050\n"));
+    QCOMPARE(ini.ReadString(u"DADOS"_s, u"PORTA"_s, QString()), u"1433"_s);
+    QVERIFY(writeFile(file, "; outro programa\n[DADOS]\nBANCO=velmo\nPORTA=1433\n"));
+    ini.WriteString(u"DADOS"_s, u"PORTA"_s, u"3050"_s);
+    QCOMPARE(readFile(file), QByteArray("; outro programa\n[DADOS]\nBANCO=velmo\nPORTA=3050\n"));
 
     // A change that keeps the size shows in the time stamp.
     TIniFile again(file);
-    QCOMPARE(again.ReadString(u"DADOS"_qs, u"BANCO"_qs, QString()), u"velmo"_qs);
-    writeBytes(file, "; outro programa\n[DADOS]\nBANCO=teste\nPORTA=3050\n");
+    QCOMPARE(again.ReadString(u"DADOS"_s, u"BANCO"_s, QString()), u"velmo"_s);
+    QVERIFY(writeFile(file, "; outro programa\n[DADOS]\nBANCO=teste\nPORTA=3050\n"));
     {
         QFile touched(file);
         QVERIFY(touched.open(QIODevice::ReadWrite));
         QVERIFY(touched.setFileTime(QDateTime::currentDateTimeUtc().addSecs(5), QFileDevice::FileModificationTime));
     }
-    again.WriteString(u"DADOS"_qs, u"PORTA"_qs, u"1433"_qs);
-    QCOMPARE(readBytes(file), QByteArray("; outro programa\n[DADOS]\nBANCO=teste\nPORTA=1433\n"));
+    again.WriteString(u"DADOS"_s, u"PORTA"_s, u"1433"_s);
+    QCOMPARE(readFile(file), QByteArray("; outro programa\n[DADOS]\nBANCO=teste\nPORTA=1433\n"));
 
     // The other program made the file Windows-1252 where it was UTF-16: the
     // staged value no longer fits and nothing is written.
-    const QString wideFile = path(u"Config.ini"_qs);
-    writeBytes(wideFile, QByteArray::fromHex("fffe5b0041005d000d000a00"));
+    const QString wideFile = path(u"Config.ini"_s);
+    QVERIFY(writeFile(wideFile, QByteArray::fromHex("fffe5b0041005d000d000a00")));
     TIniFile wide(wideFile);
-    wide.StageString(u"A"_qs, u"K"_qs, u"Ω"_qs);
-    writeBytes(wideFile, "[A]\r\n");
+    wide.StageString(u"A"_s, u"K"_s, u"Ω"_s);
+    QVERIFY(writeFile(wideFile, "[A]\r\n"));
     QVERIFY_THROWS_EXCEPTION(VelmoError, wide.UpdateFile());
-    QCOMPARE(readBytes(wideFile), QByteArray("[A]\r\n"));
+    QCOMPARE(readFile(wideFile), QByteArray("[A]\r\n"));
 }
 
 // Windows compares names through the Unicode upper-case mapping, one character
@@ -755,15 +712,16 @@ void TestIniFile::changesOfOtherProgramsSurvive()
 void TestIniFile::nonAsciiNamesMatchWithoutCase()
 {
     const QString file = path();
-    writeBytes(file, QByteArray("[Ação]\r\nÉpoca=1\r\n").replace("Ação", "A\xe7\xe3o").replace("Época", "\xc9poca"));
+    QVERIFY(writeFile(
+        file, QByteArray("[Ação]\r\nÉpoca=1\r\n").replace("Ação", "A\xe7\xe3o").replace("Época", "\xc9poca")));
     TIniFile ini(file);
-    QCOMPARE(ini.ReadString(u"AÇÃO"_qs, u"época"_qs, QString()), u"1"_qs);
-    ini.WriteString(u"AÇÃO"_qs, u"ÉPOCA"_qs, u"2"_qs);
-    QCOMPARE(readBytes(file), QByteArray("[A\xe7\xe3o]\r\n\xc9poca=2\r\n"));
+    QCOMPARE(ini.ReadString(u"AÇÃO"_s, u"época"_s, QString()), u"1"_s);
+    ini.WriteString(u"AÇÃO"_s, u"ÉPOCA"_s, u"2"_s);
+    QCOMPARE(readFile(file), QByteArray("[A\xe7\xe3o]\r\n\xc9poca=2\r\n"));
     // One character for one: "ß" is not "SS".
-    ini.WriteString(u"Straße"_qs, u"K"_qs, u"3"_qs);
-    QCOMPARE(ini.ReadString(u"STRASSE"_qs, u"K"_qs, u"nao"_qs), u"nao"_qs);
-    QCOMPARE(ini.ReadString(u"STRAßE"_qs, u"k"_qs, u"nao"_qs), u"3"_qs);
+    ini.WriteString(u"Straße"_s, u"K"_s, u"3"_s);
+    QCOMPARE(ini.ReadString(u"STRASSE"_s, u"K"_s, u"nao"_s), u"nao"_s);
+    QCOMPARE(ini.ReadString(u"STRAßE"_s, u"k"_s, u"nao"_s), u"3"_s);
 }
 
 // Enough lookups in one large section to make the engine index it: the first
@@ -777,25 +735,25 @@ void TestIniFile::manyLookupsInOneSection()
     for (int i = 0; i < 300; i += 7)
         bytes += "k" + QByteArray::number(i) + "=duplicada\r\n";
     bytes += "[FIM]\r\nX=1\r\n";
-    writeBytes(file, bytes);
+    QVERIFY(writeFile(file, bytes));
 
     TIniFile ini(file);
     for (int round = 0; round < 2; ++round) {
         for (int i = 299; i >= 0; --i)
-            QCOMPARE(ini.ReadString(u"pdv"_qs, u"k%1"_qs.arg(i), QString()), u"v%1"_qs.arg(i));
-        QCOMPARE(ini.ReadString(u"PDV"_qs, u"K300"_qs, u"nada"_qs), u"nada"_qs);
+            QCOMPARE(ini.ReadString(u"pdv"_s, u"k%1"_s.arg(i), QString()), u"v%1"_s.arg(i));
+        QCOMPARE(ini.ReadString(u"PDV"_s, u"K300"_s, u"nada"_s), u"nada"_s);
     }
     for (int i = 0; i < 300; i += 3)
-        ini.StageString(u"PDV"_qs, u"K%1"_qs.arg(i), u"n%1"_qs.arg(i));
-    ini.StageString(u"PDV"_qs, u"NOVA"_qs, u"x"_qs);
+        ini.StageString(u"PDV"_s, u"K%1"_s.arg(i), u"n%1"_s.arg(i));
+    ini.StageString(u"PDV"_s, u"NOVA"_s, u"x"_s);
     ini.UpdateFile();
 
     const TIniFile reread(file);
     for (int i = 0; i < 300; ++i)
-        QCOMPARE(reread.ReadString(u"PDV"_qs, u"K%1"_qs.arg(i), QString()), (i % 3 ? u"v%1"_qs : u"n%1"_qs).arg(i));
-    QCOMPARE(reread.ReadString(u"PDV"_qs, u"NOVA"_qs, QString()), u"x"_qs);
-    QCOMPARE(reread.ReadString(u"OUTRA"_qs, u"K1"_qs, QString()), u"fora"_qs);
-    QVERIFY(readBytes(file).contains("k294=duplicada\r\nNOVA=x\r\n[FIM]"));
+        QCOMPARE(reread.ReadString(u"PDV"_s, u"K%1"_s.arg(i), QString()), (i % 3 ? u"v%1"_s : u"n%1"_s).arg(i));
+    QCOMPARE(reread.ReadString(u"PDV"_s, u"NOVA"_s, QString()), u"x"_s);
+    QCOMPARE(reread.ReadString(u"OUTRA"_s, u"K1"_s, QString()), u"fora"_s);
+    QVERIFY(readFile(file).contains("k294=duplicada\r\nNOVA=x\r\n[FIM]"));
 }
 
 // A child saves a large file in a loop and is killed at random moments; the
@@ -803,14 +761,14 @@ void TestIniFile::manyLookupsInOneSection()
 void TestIniFile::survivesKillDuringSave()
 {
     const QString file = path();
-    writeBytes(file, largeFile(100000));
+    QVERIFY(writeFile(file, largeFile(100000)));
     // The two versions the child alternates between.
-    TIniFile(file).WriteString(u"DADOS"_qs, u"SERVIDOR"_qs, u"A"_qs);
-    const QByteArray versionA = readBytes(file);
-    const QString other = path(u"other.ini"_qs);
-    writeBytes(other, versionA);
-    TIniFile(other).WriteString(u"DADOS"_qs, u"SERVIDOR"_qs, u"B"_qs);
-    const QByteArray versionB = readBytes(other);
+    TIniFile(file).WriteString(u"DADOS"_s, u"SERVIDOR"_s, u"A"_s);
+    const QByteArray versionA = readFile(file);
+    const QString other = path(u"other.ini"_s);
+    QVERIFY(writeFile(other, versionA));
+    TIniFile(other).WriteString(u"DADOS"_s, u"SERVIDOR"_s, u"B"_s);
+    const QByteArray versionB = readFile(other);
     QVERIFY(versionA != versionB);
 
     // VELMO_TEST_SEED replays a run; the seed is printed either way.
@@ -821,7 +779,7 @@ void TestIniFile::survivesKillDuringSave()
     QRandomGenerator random(usedSeed);
     for (int run = 0; run < 20; ++run) {
         QProcess child;
-        child.start(QStringLiteral(VELMO_INI_CRASH_CHILD), {file});
+        child.start(QStringLiteral(VELMO_INI_CRASH_CHILD), { file });
         QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
         // Wait for a first save to finish, then kill somewhere in the next ones.
         while (!child.canReadLine())
@@ -830,9 +788,9 @@ void TestIniFile::survivesKillDuringSave()
         child.kill();
         QVERIFY(child.waitForFinished(10000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-        const QByteArray now = readBytes(file);
+        const QByteArray now = readFile(file);
         QVERIFY2(now == versionA || now == versionB,
-                 qPrintable(u"run %1: %2 bytes, neither version"_qs.arg(run).arg(now.size())));
+            qPrintable(u"run %1: %2 bytes, neither version"_s.arg(run).arg(now.size())));
     }
 }
 

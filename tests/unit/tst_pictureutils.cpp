@@ -3,9 +3,11 @@
 #include "VelmoError.h"
 
 #include <QBuffer>
-#include <QImage>
 #include <QGuiApplication>
+#include <QImage>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -102,13 +104,13 @@ void TestPictureUtils::lineBreaks()
 
     const QString text = TUtil::Base64FromBitmap(picture.get());
 
-    QCOMPARE(text.count(u"\r\n"_qs), lineBreaks);
-    QCOMPARE(text.endsWith(u"\r\n"_qs), byteCount % 57 == 0);
-    const QStringList lines = text.split(u"\r\n"_qs);
+    QCOMPARE(text.count(u"\r\n"_s), lineBreaks);
+    QCOMPARE(text.endsWith(u"\r\n"_s), byteCount % 57 == 0);
+    const QStringList lines = text.split(u"\r\n"_s);
     for (qsizetype i = 0; i + 1 < lines.size(); ++i)
         QCOMPARE(lines.at(i).size(), 76);
     QString joined = text;
-    joined.remove(u"\r\n"_qs);
+    joined.remove(u"\r\n"_s);
     QCOMPARE(joined, QString::fromLatin1(bytes.toBase64()));
 }
 
@@ -155,22 +157,22 @@ void TestPictureUtils::decodingSkipsWhatIsNotBase64_data()
     QTest::addColumn<QString>("base64");
 
     // Sizes 1 and 2 above a multiple of three end in "==" and "=".
-    for (const int size : {200, 202}) {
+    for (const int size : { 200, 202 }) {
         const QByteArray bytes = pbmOfSize(size);
         const QString canonical = TUtil::Base64FromBitmap(loaded(bytes).get());
         QVERIFY(canonical.contains(u'='));
         const QString tag = QString::number(size) + u' ';
         QString bare = canonical;
-        bare.remove(u"\r\n"_qs);
+        bare.remove(u"\r\n"_s);
         QString unpadded = bare;
         unpadded.remove(u'=');
         QString lfOnly = canonical;
-        lfOnly.replace(u"\r\n"_qs, u"\n"_qs);
+        lfOnly.replace(u"\r\n"_s, u"\n"_s);
         QString sprinkled;
         for (qsizetype i = 0; i < unpadded.size(); ++i) {
             sprinkled += unpadded.at(i);
             if (i % 7 == 3)
-                sprinkled += u" \t=-_.é€\u0000"_qs.mid(i % 9, 1);
+                sprinkled += u" \t=-_.é€\u0000"_s.mid(i % 9, 1);
         }
         QTest::addRow("%s as written", qPrintable(tag)) << bytes << canonical;
         QTest::addRow("%s without line breaks", qPrintable(tag)) << bytes << bare;
@@ -193,11 +195,11 @@ void TestPictureUtils::noBase64CharacterGivesEmptyPicture_data()
 {
     QTest::addColumn<QString>("base64");
     QTest::newRow("empty") << QString();
-    QTest::newRow("line breaks") << u"\r\n\r\n"_qs;
-    QTest::newRow("padding only") << u"===="_qs;
-    QTest::newRow("symbols and accents") << u" -_.!ãé€\t"_qs;
+    QTest::newRow("line breaks") << u"\r\n\r\n"_s;
+    QTest::newRow("padding only") << u"===="_s;
+    QTest::newRow("symbols and accents") << u" -_.!ãé€\t"_s;
     // One character is six bits, less than a byte.
-    QTest::newRow("one character") << u"Q==="_qs;
+    QTest::newRow("one character") << u"Q==="_s;
 }
 
 void TestPictureUtils::noBase64CharacterGivesEmptyPicture()
@@ -222,9 +224,8 @@ void TestPictureUtils::svgWithoutWindowsIsRefused_data()
     QTest::addColumn<QByteArray>("bytes");
     // Text needs fonts, and fonts need a GUI application object: reading it
     // here must raise an error, never end the process.
-    QTest::newRow("svg with text") << QByteArray(
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
-        "<text x=\"0\" y=\"4\" font-size=\"3\">A</text></svg>");
+    QTest::newRow("svg with text") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                                                 "<text x=\"0\" y=\"4\" font-size=\"3\">A</text></svg>");
     QTest::newRow("svg without text") << QByteArray(
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
         "<rect width=\"2\" height=\"2\" fill=\"red\"/></svg>");
@@ -234,13 +235,13 @@ void TestPictureUtils::svgWithoutWindowsIsRefused()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(!qobject_cast<QGuiApplication *>(QCoreApplication::instance()));
-    QVERIFY(errorOf(QString::fromLatin1(bytes.toBase64())).startsWith(u"Unsupported stream format"_qs));
+    QVERIFY(errorOf(QString::fromLatin1(bytes.toBase64())).startsWith(u"Unsupported stream format"_s));
 }
 
 void TestPictureUtils::unknownBytesAreUnsupported()
 {
     QFETCH(QByteArray, bytes);
-    QCOMPARE(errorOf(QString::fromLatin1(bytes.toBase64())), u"Unsupported stream format"_qs);
+    QCOMPARE(errorOf(QString::fromLatin1(bytes.toBase64())), u"Unsupported stream format"_s);
 }
 
 void TestPictureUtils::malformedPictureRaisesReaderError_data()
@@ -265,7 +266,7 @@ void TestPictureUtils::malformedPictureRaisesReaderError()
     QFETCH(QByteArray, bytes);
     const QString error = errorOf(QString::fromLatin1(bytes.toBase64()));
     QVERIFY2(!error.isEmpty(), "no error for a malformed picture");
-    QVERIFY(error != u"Unsupported stream format"_qs);
+    QVERIFY(error != u"Unsupported stream format"_s);
 }
 
 void TestPictureUtils::failedLoadKeepsPicture()

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TestValueCipher : public QObject
 {
     Q_OBJECT
@@ -64,7 +66,7 @@ void TestValueCipher::knownVectors()
     QFETCH(int, startByte);
     QFETCH(QString, stored);
     QCOMPARE(ValueCipher::encipher(text, startByte), stored);
-    QCOMPARE(TUtil::Crypt(u"D"_qs, stored), text);
+    QCOMPARE(TUtil::Crypt(u"D"_s, stored), text);
 }
 
 void TestValueCipher::roundTrip_data()
@@ -76,14 +78,14 @@ void TestValueCipher::roundTrip_data()
     QString latin1;
     for (char16_t c = 1; c <= 0xFE; ++c)
         latin1 += QChar(c);
-    QTest::newRow("one character") << u"x"_qs;
-    QTest::newRow("ascii") << u"192.168.0.10"_qs;
-    QTest::newRow("accents") << u"Usuário Ação ÇÑ"_qs;
+    QTest::newRow("one character") << u"x"_s;
+    QTest::newRow("ascii") << u"192.168.0.10"_s;
+    QTest::newRow("accents") << u"Usuário Ação ÇÑ"_s;
     QTest::newRow("control characters") << control;
     QTest::newRow("latin-1 below FF") << latin1;
-    QTest::newRow("93 characters") << repeated(u"a"_qs, 93);
-    QTest::newRow("94 characters") << repeated(u"b"_qs, 94);
-    QTest::newRow("1022 characters") << repeated(u"0123456789"_qs, 102) + u"xy"_qs;
+    QTest::newRow("93 characters") << repeated(u"a"_s, 93);
+    QTest::newRow("94 characters") << repeated(u"b"_s, 94);
+    QTest::newRow("1022 characters") << repeated(u"0123456789"_s, 102) + u"xy"_s;
 }
 
 void TestValueCipher::roundTrip()
@@ -94,8 +96,8 @@ void TestValueCipher::roundTrip()
     // through Crypt itself, whose random start is what the terminal sees.
     const QString stored = ValueCipher::encipherForStorage(text, 0);
     QCOMPARE(ValueCipher::decipher(stored), text);
-    QCOMPARE(TUtil::Crypt(u"D"_qs, stored), text);
-    const QString viaCrypt = TUtil::Crypt(u"C"_qs, text);
+    QCOMPARE(TUtil::Crypt(u"D"_s, stored), text);
+    const QString viaCrypt = TUtil::Crypt(u"C"_s, text);
     QCOMPARE(viaCrypt.size(), 2 + 2 * text.size());
 }
 
@@ -103,55 +105,55 @@ void TestValueCipher::randomStartBytesDiffer()
 {
     // Two random encipherings agree one time in 256; twenty tries that all
     // agree would mean the start byte is not random.
-    const QString text = u"senha"_qs;
-    const QString first = TUtil::Crypt(u"C"_qs, text);
+    const QString text = u"senha"_s;
+    const QString first = TUtil::Crypt(u"C"_s, text);
     bool differed = false;
     for (int i = 0; i < 20 && !differed; ++i)
-        differed = TUtil::Crypt(u"C"_qs, text) != first;
+        differed = TUtil::Crypt(u"C"_s, text) != first;
     QVERIFY(differed);
     QCOMPARE(ValueCipher::encipher(text, 1).mid(2) == ValueCipher::encipher(text, 2).mid(2), false);
 }
 
 void TestValueCipher::outputForm()
 {
-    const QRegularExpression form(u"^([0-9A-F]{2})+$"_qs);
-    for (const QString &text : {u"a"_qs, u"Servidor"_qs, repeated(u"z"_qs, 200)}) {
-        const QString stored = TUtil::Crypt(u"C"_qs, text);
+    const QRegularExpression form(u"^([0-9A-F]{2})+$"_s);
+    for (const QString &text : { u"a"_s, u"Servidor"_s, repeated(u"z"_s, 200) }) {
+        const QString stored = TUtil::Crypt(u"C"_s, text);
         QCOMPARE(stored.size(), 2 + 2 * text.size());
         QVERIFY2(form.match(stored).hasMatch(), qPrintable(stored));
     }
-    QCOMPARE(TUtil::Crypt(u"C"_qs, QString()), QString());
+    QCOMPARE(TUtil::Crypt(u"C"_s, QString()), QString());
 }
 
 void TestValueCipher::decipherEdgeCases_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expected");
-    const QString sa = ValueCipher::encipher(u"sa"_qs, 0); // "0034A2"
-    QTest::newRow("odd length ignores last digit") << sa + u"7"_qs << u"sa"_qs;
-    QTest::newRow("lower-case hex") << sa.toLower() << u"sa"_qs;
+    const QString sa = ValueCipher::encipher(u"sa"_s, 0); // "0034A2"
+    QTest::newRow("odd length ignores last digit") << sa + u"7"_s << u"sa"_s;
+    QTest::newRow("lower-case hex") << sa.toLower() << u"sa"_s;
     // Three characters: the third digit alone is one group.
     const int key0 = BuildSettings::CipherKey[0];
     const int value = 0x5 ^ key0; // offset 0: 0x5 ^ key <= 0 never, so value - 0
-    QTest::newRow("three characters") << u"005"_qs << QString(QChar(static_cast<char16_t>(value)));
+    QTest::newRow("three characters") << u"005"_s << QString(QChar(static_cast<char16_t>(value)));
 }
 
 void TestValueCipher::decipherEdgeCases()
 {
     QFETCH(QString, stored);
     QFETCH(QString, expected);
-    QCOMPARE(TUtil::Crypt(u"D"_qs, stored), expected);
+    QCOMPARE(TUtil::Crypt(u"D"_s, stored), expected);
 }
 
 void TestValueCipher::decipherErrors_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("message");
-    QTest::newRow("one character") << u"A"_qs << u"'$' is not a valid integer value"_qs;
-    QTest::newRow("two characters") << u"0A"_qs << u"'$' is not a valid integer value"_qs;
-    QTest::newRow("non-hex start") << u"G012"_qs << u"'$G0' is not a valid integer value"_qs;
-    QTest::newRow("non-hex body") << u"00Z1"_qs << u"'$Z1' is not a valid integer value"_qs;
-    QTest::newRow("space in body") << u"00 1"_qs << u"'$ 1' is not a valid integer value"_qs;
+    QTest::newRow("one character") << u"A"_s << u"'$' is not a valid integer value"_s;
+    QTest::newRow("two characters") << u"0A"_s << u"'$' is not a valid integer value"_s;
+    QTest::newRow("non-hex start") << u"G012"_s << u"'$G0' is not a valid integer value"_s;
+    QTest::newRow("non-hex body") << u"00Z1"_s << u"'$Z1' is not a valid integer value"_s;
+    QTest::newRow("space in body") << u"00 1"_s << u"'$ 1' is not a valid integer value"_s;
 }
 
 void TestValueCipher::decipherErrors()
@@ -159,7 +161,7 @@ void TestValueCipher::decipherErrors()
     QFETCH(QString, stored);
     QFETCH(QString, message);
     try {
-        TUtil::Crypt(u"D"_qs, stored);
+        TUtil::Crypt(u"D"_s, stored);
         QFAIL("no error raised");
     } catch (const VelmoError &error) {
         QCOMPARE(error.text(), message);
@@ -171,13 +173,13 @@ void TestValueCipher::otherActions_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("src");
-    QTest::newRow("lower c") << u"c"_qs << u"abc"_qs;
-    QTest::newRow("lower d") << u"d"_qs << u"0034A2"_qs;
-    QTest::newRow("empty action") << QString() << u"abc"_qs;
-    QTest::newRow("CD") << u"CD"_qs << u"abc"_qs;
-    QTest::newRow("C, empty src") << u"C"_qs << QString();
-    QTest::newRow("D, empty src") << u"D"_qs << QString();
-    QTest::newRow("other, non-hex") << u"X"_qs << u"zz"_qs;
+    QTest::newRow("lower c") << u"c"_s << u"abc"_s;
+    QTest::newRow("lower d") << u"d"_s << u"0034A2"_s;
+    QTest::newRow("empty action") << QString() << u"abc"_s;
+    QTest::newRow("CD") << u"CD"_s << u"abc"_s;
+    QTest::newRow("C, empty src") << u"C"_s << QString();
+    QTest::newRow("D, empty src") << u"D"_s << QString();
+    QTest::newRow("other, non-hex") << u"X"_s << u"zz"_s;
 }
 
 void TestValueCipher::otherActions()
@@ -191,9 +193,9 @@ void TestValueCipher::keyWrapsAfter93()
 {
     // Two texts equal but for character 94 differ only from the group of that
     // character on, and the 94th uses the key character the 1st used.
-    const QString base = repeated(u"a"_qs, 93);
-    const QString a = ValueCipher::encipher(base + u"a"_qs, 0);
-    const QString b = ValueCipher::encipher(base + u"b"_qs, 0);
+    const QString base = repeated(u"a"_s, 93);
+    const QString a = ValueCipher::encipher(base + u"a"_s, 0);
+    const QString b = ValueCipher::encipher(base + u"b"_s, 0);
     QCOMPARE(a.left(2 + 2 * 93), b.left(2 + 2 * 93));
     QVERIFY(a != b);
     const int offsetBefore94 = a.mid(2 + 2 * 92, 2).toInt(nullptr, 16);
@@ -203,8 +205,8 @@ void TestValueCipher::keyWrapsAfter93()
 
 void TestValueCipher::charactersAboveLatin1ChangeOnTheWay()
 {
-    const QString text = u"€"_qs; // U+20AC, enciphered from its code modulo 255
-    const QString back = TUtil::Crypt(u"D"_qs, ValueCipher::encipher(text, 0));
+    const QString text = u"€"_s; // U+20AC, enciphered from its code modulo 255
+    const QString back = TUtil::Crypt(u"D"_s, ValueCipher::encipher(text, 0));
     QCOMPARE(back.size(), 1);
     QVERIFY(back != text);
     QCOMPARE(ValueCipher::encipher(text, 0), ValueCipher::encipher(QString(QChar(char16_t(0x20AC % 255))), 0));
@@ -214,16 +216,16 @@ void TestValueCipher::storageEncipheringAlwaysRoundTrips()
 {
     // "ÿ" after an output byte FF comes back as U+0000; the storage path must
     // find another start byte instead of storing a value that lies.
-    const QString text = u"ÿ"_qs;
+    const QString text = u"ÿ"_s;
     QCOMPARE(ValueCipher::decipher(ValueCipher::encipher(text, 0xFF)), QString(QChar(u'\0')));
     const QString stored = ValueCipher::encipherForStorage(text, 0xFF);
     QCOMPARE(ValueCipher::decipher(stored), text);
-    QVERIFY(stored.left(2) != u"FF"_qs);
+    QVERIFY(stored.left(2) != u"FF"_s);
 }
 
 void TestValueCipher::storageRefusesTextNoStartByteCarries()
 {
-    QVERIFY_THROWS_EXCEPTION(VelmoError, ValueCipher::encipherForStorage(u"€uro"_qs));
+    QVERIFY_THROWS_EXCEPTION(VelmoError, ValueCipher::encipherForStorage(u"€uro"_s));
     QCOMPARE(ValueCipher::encipherForStorage(QString()), QString());
 }
 
@@ -231,24 +233,24 @@ void TestValueCipher::strToInt_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("value");
-    QTest::newRow("decimal") << u"42"_qs << 42;
-    QTest::newRow("leading spaces") << u"   7"_qs << 7;
-    QTest::newRow("plus") << u"+5"_qs << 5;
-    QTest::newRow("minus one") << u"-1"_qs << -1;
-    QTest::newRow("leading zeros") << u"0007"_qs << 7;
-    QTest::newRow("int max") << u"2147483647"_qs << 2147483647;
-    QTest::newRow("int min") << u"-2147483648"_qs << int(-2147483647 - 1);
-    QTest::newRow("dollar hex") << u"$000000FF"_qs << 255;
-    QTest::newRow("lower hex") << u"$ff"_qs << 255;
-    QTest::newRow("x hex") << u"xFF"_qs << 255;
-    QTest::newRow("X hex") << u"X10"_qs << 16;
-    QTest::newRow("0x hex") << u"0x1A"_qs << 26;
-    QTest::newRow("0X hex") << u"0X1a"_qs << 26;
-    QTest::newRow("hex all ones") << u"$FFFFFFFF"_qs << -1;
-    QTest::newRow("hex top bit") << u"$80000000"_qs << int(-2147483647 - 1);
-    QTest::newRow("negative hex") << u"-$10"_qs << -16;
-    QTest::newRow("hex leading zeros beyond 8") << u"$0000000001"_qs << 1;
-    QTest::newRow("colour") << u"$00563412"_qs << 0x563412;
+    QTest::newRow("decimal") << u"42"_s << 42;
+    QTest::newRow("leading spaces") << u"   7"_s << 7;
+    QTest::newRow("plus") << u"+5"_s << 5;
+    QTest::newRow("minus one") << u"-1"_s << -1;
+    QTest::newRow("leading zeros") << u"0007"_s << 7;
+    QTest::newRow("int max") << u"2147483647"_s << 2147483647;
+    QTest::newRow("int min") << u"-2147483648"_s << int(-2147483647 - 1);
+    QTest::newRow("dollar hex") << u"$000000FF"_s << 255;
+    QTest::newRow("lower hex") << u"$ff"_s << 255;
+    QTest::newRow("x hex") << u"xFF"_s << 255;
+    QTest::newRow("X hex") << u"X10"_s << 16;
+    QTest::newRow("0x hex") << u"0x1A"_s << 26;
+    QTest::newRow("0X hex") << u"0X1a"_s << 26;
+    QTest::newRow("hex all ones") << u"$FFFFFFFF"_s << -1;
+    QTest::newRow("hex top bit") << u"$80000000"_s << int(-2147483647 - 1);
+    QTest::newRow("negative hex") << u"-$10"_s << -16;
+    QTest::newRow("hex leading zeros beyond 8") << u"$0000000001"_s << 1;
+    QTest::newRow("colour") << u"$00563412"_s << 0x563412;
 }
 
 void TestValueCipher::strToInt()
@@ -262,19 +264,19 @@ void TestValueCipher::strToIntErrors_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("empty") << QString();
-    QTest::newRow("spaces only") << u"   "_qs;
-    QTest::newRow("sign only") << u"-"_qs;
-    QTest::newRow("dollar only") << u"$"_qs;
-    QTest::newRow("0x only") << u"0x"_qs;
-    QTest::newRow("trailing space") << u"5 "_qs;
-    QTest::newRow("letters") << u"abc"_qs;
-    QTest::newRow("decimal overflow") << u"2147483648"_qs;
-    QTest::newRow("decimal underflow") << u"-2147483649"_qs;
-    QTest::newRow("hex over 32 bits") << u"$100000000"_qs;
-    QTest::newRow("bad hex digit") << u"$FG"_qs;
-    QTest::newRow("tab before") << u"\t5"_qs;
-    QTest::newRow("fullwidth digit") << u"５"_qs;
-    QTest::newRow("sign after prefix") << u"$-1"_qs;
+    QTest::newRow("spaces only") << u"   "_s;
+    QTest::newRow("sign only") << u"-"_s;
+    QTest::newRow("dollar only") << u"$"_s;
+    QTest::newRow("0x only") << u"0x"_s;
+    QTest::newRow("trailing space") << u"5 "_s;
+    QTest::newRow("letters") << u"abc"_s;
+    QTest::newRow("decimal overflow") << u"2147483648"_s;
+    QTest::newRow("decimal underflow") << u"-2147483649"_s;
+    QTest::newRow("hex over 32 bits") << u"$100000000"_s;
+    QTest::newRow("bad hex digit") << u"$FG"_s;
+    QTest::newRow("tab before") << u"\t5"_s;
+    QTest::newRow("fullwidth digit") << u"５"_s;
+    QTest::newRow("sign after prefix") << u"$-1"_s;
 }
 
 void TestValueCipher::strToIntErrors()
@@ -287,7 +289,7 @@ void TestValueCipher::strToIntErrors()
         StrToInt(text);
         QFAIL("no error raised");
     } catch (const VelmoError &error) {
-        QCOMPARE(error.text(), u"'%1' is not a valid integer value"_qs.arg(text));
+        QCOMPARE(error.text(), u"'%1' is not a valid integer value"_s.arg(text));
     }
 }
 

@@ -43,9 +43,8 @@ QByteArray configGeral()
 
 QByteArray config()
 {
-    return "[DADOS]\r\nSERVIDOR=" + enc(u"db.velmo.local"_s, 0x66) + "\r\nBANCO=" + enc(u"VELMO"_s, 0x77)
-        + "\r\nPORTA=" + enc(u"1433"_s, 0x88) + "\r\nUSUARIO=" + enc(u"sa"_s, 0x99) + "\r\nSENHA="
-        + enc(DbSecret, 0xAA) + "\r\n";
+    return "[DADOS]\r\nSERVIDOR=" + enc(u"db.velmo.local"_s, 0x66) + "\r\nBANCO=" + enc(u"VELMO"_s, 0x77) + "\r\nPORTA="
+        + enc(u"1433"_s, 0x88) + "\r\nUSUARIO=" + enc(u"sa"_s, 0x99) + "\r\nSENHA=" + enc(DbSecret, 0xAA) + "\r\n";
 }
 
 QByteArray readFile(const QString &path)
@@ -56,7 +55,8 @@ QByteArray readFile(const QString &path)
 
 // A terminal folder with both files, dated in the past so that any rewrite
 // shows in the modification time.
-class Terminal {
+class Terminal
+{
 public:
     Terminal(const QByteArray &geral = configGeral(), const QByteArray &cfg = config())
     {
@@ -81,8 +81,8 @@ public:
         return s;
     }
 
-    VelmoConfig::Result run(QStringList args, const QByteArray &input = {},
-        const QString &password = TodaysPassword) const
+    VelmoConfig::Result run(
+        QStringList args, const QByteArray &input = {}, const QString &password = TodaysPassword) const
     {
         QByteArray bytes = input;
         QBuffer in(&bytes);
@@ -133,7 +133,8 @@ QJsonObject jsonOf(const QByteArray &out)
 
 } // namespace
 
-class TestVelmoConfig : public QObject {
+class TestVelmoConfig : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -219,7 +220,8 @@ void TestVelmoConfig::refusalsWriteNothing_data()
     using VelmoConfig::AccessDenied;
     using VelmoConfig::Failed;
     using VelmoConfig::FileError;
-    row("unknown name", { u"definir"_s, u"atacado=S"_s, u"impressora=ppTexto"_s }, Failed, u"Nome desconhecido: \"impressora\""_s);
+    row("unknown name", { u"definir"_s, u"atacado=S"_s, u"impressora=ppTexto"_s }, Failed,
+        u"Nome desconhecido: \"impressora\""_s);
     row("unknown printer model", { u"definir"_s, u"impressora_modelo=ppEpson"_s }, Failed,
         u"modelo de impressora desconhecido: \"ppEpson\""_s);
     row("printer model in other case", { u"definir"_s, u"impressora_modelo=ppescposepson"_s }, Failed,
@@ -237,7 +239,8 @@ void TestVelmoConfig::refusalsWriteNothing_data()
     row("same setting twice", { u"definir"_s, u"atacado=S"_s, u"ConfigGeral.ini:PDV:ATACADO=N"_s }, Failed,
         u"mais de uma vez"_s);
     row("not NOME=VALOR", { u"definir"_s, u"atacado"_s }, Failed, u"Esperado NOME=VALOR"_s);
-    row("secret on the command line", { u"definir"_s, u"banco_senha=abc"_s }, Failed, u"não pode vir na linha de comando"_s);
+    row("secret on the command line", { u"definir"_s, u"banco_senha=abc"_s }, Failed,
+        u"não pode vir na linha de comando"_s);
     row("secret from a file that is not there", { u"definir"_s, u"banco_senha=@/nao/existe"_s }, Failed,
         u"não foi possível ler o arquivo"_s);
     row("malformed JSON", { u"aplicar"_s, u"-"_s }, Failed, u"JSON malformado"_s, "{\"atacado\": \"S\",}");
@@ -248,7 +251,8 @@ void TestVelmoConfig::refusalsWriteNothing_data()
     row("aplicar without a file", { u"aplicar"_s, u"/nao/existe.json"_s }, Failed, u"Não foi possível ler"_s);
     row("unknown command", { u"apagar"_s }, Failed, u"Comando desconhecido"_s);
     row("unknown option", { u"mostrar"_s, u"--forca"_s }, Failed, u"Opção desconhecida"_s);
-    row("no day's password", { u"definir"_s, u"atacado=S"_s }, AccessDenied, u"Favor Preencher a Senha"_s, {}, QString());
+    row("no day's password", { u"definir"_s, u"atacado=S"_s }, AccessDenied, u"Favor Preencher a Senha"_s, {},
+        QString());
     row("wrong day's password", { u"definir"_s, u"atacado=S"_s }, AccessDenied,
         u"A Senha Está Incorreta Favor Corrigir ou Contactar o Suporte"_s, {}, u"21202416"_s);
     row("day's password with a blank", { u"mostrar"_s }, AccessDenied, u"Incorreta"_s, {}, u"21202415 "_s);
@@ -283,7 +287,9 @@ void TestVelmoConfig::aFileThatCannotBeReadStopsEverything()
     for (const QStringList &args : { QStringList{ u"definir"_s, u"atacado=S"_s }, QStringList{ u"mostrar"_s } }) {
         const VelmoConfig::Result result = terminal.run(args);
         QCOMPARE(result.exitCode, int(VelmoConfig::FileError));
-        QVERIFY2(text(result.err).startsWith(u"Não foi possível ler \""_s + QDir::toNativeSeparators(terminal.file(u"Config.ini"_s))),
+        QVERIFY2(
+            text(result.err)
+                .startsWith(u"Não foi possível ler \""_s + QDir::toNativeSeparators(terminal.file(u"Config.ini"_s))),
             result.err.constData());
         QVERIFY(result.out.isEmpty());
     }
@@ -311,7 +317,8 @@ void TestVelmoConfig::mostrarShowsEveryValueAndGoesOnPastABadOne()
 
     const QString table = text(terminal.run({ u"mostrar"_s }).out);
     QVERIFY2(table.contains(u"impressao_nfce"_s) && table.contains(u"ESCPOS"_s), qPrintable(table));
-    QVERIFY2(table.contains(u"api_porta                  ConfigGeral.ini:DADOS:PORTA     (ilegível:"_s), qPrintable(table));
+    QVERIFY2(
+        table.contains(u"api_porta                  ConfigGeral.ini:DADOS:PORTA     (ilegível:"_s), qPrintable(table));
     QVERIFY2(table.contains(u"logo_estabelecimento       ConfigGeral.ini:CORES:LOGOEST   C:\\Velmo\\loja.png"_s),
         qPrintable(table));
 }
@@ -321,7 +328,8 @@ void TestVelmoConfig::obter_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
-    QTest::newRow("enciphered value in clear") << QStringList{ u"obter"_s, u"banco_servidor"_s } << 0 << u"db.velmo.local\n"_s;
+    QTest::newRow("enciphered value in clear")
+        << QStringList{ u"obter"_s, u"banco_servidor"_s } << 0 << u"db.velmo.local\n"_s;
     QTest::newRow("full name, any case") << QStringList{ u"obter"_s, u"CONFIG.INI:dados:Banco"_s } << 0 << u"VELMO\n"_s;
     QTest::newRow("index as item text") << QStringList{ u"obter"_s, u"impressao_nfce"_s } << 0 << u"ESCPOS\n"_s;
     QTest::newRow("a secret only as set") << QStringList{ u"obter"_s, u"api_senha"_s } << 0 << u"(definida)\n"_s;
@@ -358,7 +366,8 @@ void TestVelmoConfig::verificar()
     for (const QJsonValue &p : jsonOf(result.out).value(u"problemas"_s).toArray())
         found << p[u"arquivo"_s].toString() + u' ' + p[u"secao"_s].toString() + u' ' + p[u"chave"_s].toString();
     QCOMPARE(found,
-        (QStringList{ u"ConfigGeral.ini PDV IMPMODELO"_s, u"ConfigGeral.ini CORES TEXTO"_s, u"Config.ini DADOS SENHA"_s }));
+        (QStringList{
+            u"ConfigGeral.ini PDV IMPMODELO"_s, u"ConfigGeral.ini CORES TEXTO"_s, u"Config.ini DADOS SENHA"_s }));
     const QString people = text(broken.run({ u"verificar"_s }).out);
     QVERIFY2(people.contains(u"Config.ini [DADOS] SENHA (banco_senha): o valor guardado não pode ser decifrado"),
         qPrintable(people));
@@ -368,7 +377,8 @@ void TestVelmoConfig::secretsNeverAppear_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("input");
-    const QByteArray json = "{\"banco_senha\": \"" + DbSecret.toUtf8() + "\", \"api_senha\": \"" + ApiSecret.toUtf8() + "\"}";
+    const QByteArray json
+        = "{\"banco_senha\": \"" + DbSecret.toUtf8() + "\", \"api_senha\": \"" + ApiSecret.toUtf8() + "\"}";
     for (const bool asJson : { false, true }) {
         const QStringList mode = asJson ? QStringList{ u"--json"_s } : QStringList();
         const QByteArray suffix = asJson ? " --json" : "";
@@ -378,7 +388,8 @@ void TestVelmoConfig::secretsNeverAppear_data()
         QTest::newRow("definir unchanged" + suffix)
             << (QStringList{ u"definir"_s, u"banco_senha=-"_s } + mode) << DbSecret.toUtf8();
         QTest::newRow("definir changed" + suffix)
-            << (QStringList{ u"definir"_s, u"api_senha=-"_s, u"api_usuario=x"_s } + mode) << ApiSecret.toUtf8().toLower();
+            << (QStringList{ u"definir"_s, u"api_senha=-"_s, u"api_usuario=x"_s } + mode)
+            << ApiSecret.toUtf8().toLower();
         QTest::newRow("aplicar unchanged" + suffix) << (QStringList{ u"aplicar"_s, u"-"_s } + mode) << json;
         QTest::newRow("refused with a secret given" + suffix)
             << (QStringList{ u"aplicar"_s, u"-"_s } + mode) << json.chopped(1) + ", \"atacado\": \"x\"}";
@@ -399,8 +410,8 @@ void TestVelmoConfig::secretsNeverAppear()
     const VelmoConfig::Result result = terminal.run(args, input);
     const QByteArray output = result.out + result.err;
     QVERIFY(!output.isEmpty());
-    for (const QByteArray &secret : { ApiSecret.toUtf8(), DbSecret.toUtf8(), ApiSecret.toUtf8().toLower(),
-             storedApi, storedDb, storedApi.mid(2, 8), storedDb.mid(2, 8) })
+    for (const QByteArray &secret : { ApiSecret.toUtf8(), DbSecret.toUtf8(), ApiSecret.toUtf8().toLower(), storedApi,
+             storedDb, storedApi.mid(2, 8), storedDb.mid(2, 8) })
         QVERIFY2(!output.contains(secret), output.constData());
     // Whatever was written holds no secret in clear either.
     for (const QString &name : { u"ConfigGeral.ini"_s, u"Config.ini"_s })
@@ -416,7 +427,8 @@ void TestVelmoConfig::helpListsEveryName()
     const QString help = text(result.out);
     for (const ConfigSchema::File &file : ConfigSchema::Files)
         for (const ConfigSchema::Setting &s : file.settings)
-            QVERIFY2(help.contains(u"  "_s + s.alias.toString() + u' ') && help.contains(u"%1:%2:%3"_s.arg(s.fileName, s.section, s.key)),
+            QVERIFY2(help.contains(u"  "_s + s.alias.toString() + u' ')
+                    && help.contains(u"%1:%2:%3"_s.arg(s.fileName, s.section, s.key)),
                 qPrintable(s.alias.toString()));
     for (const char *code : { "0  ", "1  ", "2  ", "3  ", "4  ", "5  " })
         QVERIFY2(help.contains(u"\n  "_s + QLatin1String(code)), code);

@@ -1,13 +1,13 @@
 #include "MyUtil.h"
 #include "Network.h"
 
-#include <QSemaphore>
-#include <QTcpServer>
-#include <QTest>
-#include <QThreadPool>
 #include <QNetworkProxy>
 #include <QScopeGuard>
+#include <QSemaphore>
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <memory>
@@ -18,6 +18,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
+
+using namespace Qt::StringLiterals;
 
 // Nothing here leaves the machine: servers listen on loopback, URLs name
 // loopback addresses, and host names are only ever given to a stand-in
@@ -52,7 +54,7 @@ quint16 closedPort()
 
 QString urlFor(const QString &host, quint16 port)
 {
-    return u"http://%1:%2/"_qs.arg(host).arg(port);
+    return u"http://%1:%2/"_s.arg(host).arg(port);
 }
 
 } // namespace
@@ -84,8 +86,8 @@ void TestVerificaInternet::listeningServerIsReachable_data()
 {
     QTest::addColumn<QHostAddress>("address");
     QTest::addColumn<QString>("host");
-    QTest::newRow("IPv4") << QHostAddress(QHostAddress::LocalHost) << u"127.0.0.1"_qs;
-    QTest::newRow("IPv6") << QHostAddress(QHostAddress::LocalHostIPv6) << u"[::1]"_qs;
+    QTest::newRow("IPv4") << QHostAddress(QHostAddress::LocalHost) << u"127.0.0.1"_s;
+    QTest::newRow("IPv6") << QHostAddress(QHostAddress::LocalHostIPv6) << u"[::1]"_s;
 }
 
 void TestVerificaInternet::listeningServerIsReachable()
@@ -100,31 +102,31 @@ void TestVerificaInternet::listeningServerIsReachable()
 
 void TestVerificaInternet::closedPortIsNotReachable()
 {
-    QVERIFY(!TUtil::VerificaInternet(urlFor(u"127.0.0.1"_qs, closedPort())));
+    QVERIFY(!TUtil::VerificaInternet(urlFor(u"127.0.0.1"_s, closedPort())));
 }
 
 void TestVerificaInternet::unusableUrlsGiveFalse_data()
 {
     QTest::addColumn<QString>("url");
     QTest::newRow("empty") << QString();
-    QTest::newRow("not a URL") << u"not a url"_qs;
-    QTest::newRow("no scheme") << u"127.0.0.1:80"_qs;
-    QTest::newRow("no host") << u"http://"_qs;
-    QTest::newRow("path only") << u"file:///tmp/x"_qs;
-    QTest::newRow("mail address") << u"mailto:someone@127.0.0.1"_qs;
-    QTest::newRow("unclosed bracket") << u"http://[::1/"_qs;
-    QTest::newRow("port out of range") << u"http://127.0.0.1:70000/"_qs;
-    QTest::newRow("port 0") << u"http://127.0.0.1:0/"_qs;
-    QTest::newRow("scheme without a known port") << u"gopher://127.0.0.1/"_qs;
+    QTest::newRow("not a URL") << u"not a url"_s;
+    QTest::newRow("no scheme") << u"127.0.0.1:80"_s;
+    QTest::newRow("no host") << u"http://"_s;
+    QTest::newRow("path only") << u"file:///tmp/x"_s;
+    QTest::newRow("mail address") << u"mailto:someone@127.0.0.1"_s;
+    QTest::newRow("unclosed bracket") << u"http://[::1/"_s;
+    QTest::newRow("port out of range") << u"http://127.0.0.1:70000/"_s;
+    QTest::newRow("port 0") << u"http://127.0.0.1:0/"_s;
+    QTest::newRow("scheme without a known port") << u"gopher://127.0.0.1/"_s;
 }
 
 void TestVerificaInternet::oddPathsAndQueriesStillReach_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("space in the path") << u"caixa 01/status"_qs;
-    QTest::newRow("braces in the query") << u"status?filtro={a}"_qs;
-    QTest::newRow("bar in the query") << u"status?a|b"_qs;
-    QTest::newRow("percent not escaping") << u"100%/ok"_qs;
+    QTest::newRow("space in the path") << u"caixa 01/status"_s;
+    QTest::newRow("braces in the query") << u"status?filtro={a}"_s;
+    QTest::newRow("bar in the query") << u"status?a|b"_s;
+    QTest::newRow("percent not escaping") << u"100%/ok"_s;
 }
 
 void TestVerificaInternet::oddPathsAndQueriesStillReach()
@@ -132,7 +134,7 @@ void TestVerificaInternet::oddPathsAndQueriesStillReach()
     QFETCH(QString, path);
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
-    QVERIFY(TUtil::VerificaInternet(urlFor(u"127.0.0.1"_qs, server.serverPort()) + path));
+    QVERIFY(TUtil::VerificaInternet(urlFor(u"127.0.0.1"_s, server.serverPort()) + path));
 }
 
 void TestVerificaInternet::unusableUrlsGiveFalse()
@@ -140,7 +142,7 @@ void TestVerificaInternet::unusableUrlsGiveFalse()
     QFETCH(QString, url);
     // The stand-in shows first that no row would reach a real name lookup.
     FakeResolver fake;
-    fake.answer = {QHostAddress(QHostAddress::LocalHost)};
+    fake.answer = { QHostAddress(QHostAddress::LocalHost) };
     QVERIFY(!Network::canConnect(url, fake.resolver(), Network::ReachTimeoutMs));
     QCOMPARE(fake.asked, QStringList());
     QVERIFY(!TUtil::VerificaInternet(url));
@@ -150,13 +152,13 @@ void TestVerificaInternet::portOf_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<int>("port");
-    QTest::newRow("http") << u"http://example.test/"_qs << 80;
-    QTest::newRow("https") << u"https://example.test/"_qs << 443;
-    QTest::newRow("ftp") << u"ftp://example.test/"_qs << 21;
-    QTest::newRow("scheme in capitals") << u"HTTPS://example.test/"_qs << 443;
-    QTest::newRow("given port wins") << u"https://example.test:8443/"_qs << 8443;
-    QTest::newRow("other scheme with a port") << u"tcp://example.test:5432"_qs << 5432;
-    QTest::newRow("other scheme without one") << u"tcp://example.test"_qs << -1;
+    QTest::newRow("http") << u"http://example.test/"_s << 80;
+    QTest::newRow("https") << u"https://example.test/"_s << 443;
+    QTest::newRow("ftp") << u"ftp://example.test/"_s << 21;
+    QTest::newRow("scheme in capitals") << u"HTTPS://example.test/"_s << 443;
+    QTest::newRow("given port wins") << u"https://example.test:8443/"_s << 8443;
+    QTest::newRow("other scheme with a port") << u"tcp://example.test:5432"_s << 5432;
+    QTest::newRow("other scheme without one") << u"tcp://example.test"_s << -1;
 }
 
 void TestVerificaInternet::portOf()
@@ -171,10 +173,10 @@ void TestVerificaInternet::hostNamesGoThroughTheResolver()
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
     FakeResolver fake;
-    fake.answer = {QHostAddress(QHostAddress::LocalHost)};
-    QVERIFY(Network::canConnect(urlFor(u"caixa01.velmo.test"_qs, server.serverPort()), fake.resolver(),
-                                Network::ReachTimeoutMs));
-    QCOMPARE(fake.asked, QStringList{u"caixa01.velmo.test"_qs});
+    fake.answer = { QHostAddress(QHostAddress::LocalHost) };
+    QVERIFY(Network::canConnect(
+        urlFor(u"caixa01.velmo.test"_s, server.serverPort()), fake.resolver(), Network::ReachTimeoutMs));
+    QCOMPARE(fake.asked, QStringList{ u"caixa01.velmo.test"_s });
 }
 
 void TestVerificaInternet::unknownHostGivesFalse()
@@ -182,8 +184,8 @@ void TestVerificaInternet::unknownHostGivesFalse()
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
     FakeResolver fake; // knows no name
-    QVERIFY(!Network::canConnect(urlFor(u"unknown.velmo.test"_qs, server.serverPort()), fake.resolver(),
-                                 Network::ReachTimeoutMs));
+    QVERIFY(!Network::canConnect(
+        urlFor(u"unknown.velmo.test"_s, server.serverPort()), fake.resolver(), Network::ReachTimeoutMs));
     QCOMPARE(fake.asked.size(), 1);
 }
 
@@ -194,20 +196,21 @@ void TestVerificaInternet::laterAddressesAreTried()
     FakeResolver fake;
     // Nothing listens on 127.0.0.2 (still loopback), so the first address is
     // refused and the second one answers.
-    fake.answer = {QHostAddress(u"127.0.0.2"_qs), QHostAddress(QHostAddress::LocalHost)};
-    QVERIFY(Network::canConnect(urlFor(u"caixa01.velmo.test"_qs, server.serverPort()), fake.resolver(),
-                                Network::ReachTimeoutMs));
+    fake.answer = { QHostAddress(u"127.0.0.2"_s), QHostAddress(QHostAddress::LocalHost) };
+    QVERIFY(Network::canConnect(
+        urlFor(u"caixa01.velmo.test"_s, server.serverPort()), fake.resolver(), Network::ReachTimeoutMs));
 }
 
 void TestVerificaInternet::lateLookupGivesNoAddresses()
 {
     // Shared with the lookup, which ends after this test.
     const auto release = std::make_shared<QSemaphore>();
-    const QList<QHostAddress> found =
-        Network::resolveWithin([release] {
+    const QList<QHostAddress> found = Network::resolveWithin(
+        [release] {
             release->acquire();
-            return QList<QHostAddress>{QHostAddress(QHostAddress::LocalHost)};
-        }, 10);
+            return QList<QHostAddress>{ QHostAddress(QHostAddress::LocalHost) };
+        },
+        10);
     release->release();
     QCOMPARE(found, QList<QHostAddress>());
 }
@@ -216,7 +219,7 @@ void TestVerificaInternet::lookupInsideAFullPoolIsAnswered()
 {
     // Every thread of the pool is taken by a caller that waits for a lookup:
     // the lookup must not need a thread of that pool.
-    const QList<QHostAddress> addresses{QHostAddress(u"127.0.0.9"_qs)};
+    const QList<QHostAddress> addresses{ QHostAddress(u"127.0.0.9"_s) };
     QList<QHostAddress> found;
     QSemaphore finished;
     QThreadPool *global = QThreadPool::globalInstance();
@@ -254,21 +257,21 @@ void TestVerificaInternet::silentAddressLeavesTimeForTheNext()
     for (int i = 0; i < 3; ++i) {
         auto filler = std::make_shared<QTcpSocket>();
         filler->setProxy(QNetworkProxy::NoProxy);
-        filler->connectToHost(QHostAddress(u"127.0.0.3"_qs), port);
+        filler->connectToHost(QHostAddress(u"127.0.0.3"_s), port);
         filler->waitForConnected(200);
         fillers << filler;
     }
     {
         QTcpSocket probe;
         probe.setProxy(QNetworkProxy::NoProxy);
-        probe.connectToHost(QHostAddress(u"127.0.0.3"_qs), port);
+        probe.connectToHost(QHostAddress(u"127.0.0.3"_s), port);
         if (probe.waitForConnected(300) || probe.error() != QAbstractSocket::SocketTimeoutError)
             QSKIP("this machine answers every connection on loopback");
     }
 
     FakeResolver fake;
-    fake.answer = {QHostAddress(u"127.0.0.3"_qs), QHostAddress(QHostAddress::LocalHost)};
-    QVERIFY(Network::canConnect(urlFor(u"caixa01.velmo.test"_qs, port), fake.resolver(), 2000));
+    fake.answer = { QHostAddress(u"127.0.0.3"_s), QHostAddress(QHostAddress::LocalHost) };
+    QVERIFY(Network::canConnect(urlFor(u"caixa01.velmo.test"_s, port), fake.resolver(), 2000));
 #else
     QSKIP("needs a socket queue that drops connection attempts");
 #endif
@@ -276,7 +279,7 @@ void TestVerificaInternet::silentAddressLeavesTimeForTheNext()
 
 void TestVerificaInternet::timelyLookupGivesItsAddresses()
 {
-    const QList<QHostAddress> addresses{QHostAddress(u"127.0.0.7"_qs), QHostAddress(QHostAddress::LocalHostIPv6)};
+    const QList<QHostAddress> addresses{ QHostAddress(u"127.0.0.7"_s), QHostAddress(QHostAddress::LocalHostIPv6) };
     QCOMPARE(Network::resolveWithin([&addresses] { return addresses; }, Network::ReachTimeoutMs), addresses);
 }
 

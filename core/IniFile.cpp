@@ -1,0 +1,679 @@
+#include "IniFile.h"
+
+#include "FileStamp.h"
+#include "IniChecks.h"
+#include "IniText.h"
+#include "NameIndex.h"
+#include "VelmoError.h"
+#include "Windows1252.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+// The engine: finds sections and keys as lookups need them, stages writes and
+// renders the new file. IniText.h holds the text rules it parses by,
+// NameIndex.h its hash index, IniChecks.cpp what a write may hold and
+// FileStamp.cpp how a file's version is told.
+
+using namespace Ini;
+
+namespace {
+
+const QByteArray Utf16LeBom("\xFF\xFE", 2);
+
+// Lookups that go through the lines not yet indexed before a section's keys
+// get a hash index: a few reads in a huge section stay cheap, many stay linear.
+constexpr int SearchesBeforeIndexing = 64;
+
+QString fullPath(const QString &fileName)
+{
+    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+}
+
+} // namespace
+
+class TIniFile::Private
+{
+public:
+    // A line of a section, parsed again from the file when it is needed.
+    struct KeyLine
+    {
+        qsizetype start = 0; // first unit of the physical line
+        qsizetype end = 0; // where its line break starts
+        Span name;
+        qsizetype valueFrom = -1; // -1: the line has no '='
+        qsizetype valueTo = -1;
+    };
+
+    template <typename Units> static KeyLine parseLine(const Units &units, qsizetype start)
+    {
+        KeyLine line;
+        line.start = start;
+        line.end = lineEnd(units, start);
+        const auto [from, to] = trimBlanks(units, start, line.end);
+        const qsizetype equalsSign = units.indexOf(u'=', from, to);
+        if (equalsSign < 0) {
+            line.name = nameSpan(units, from, to);
+            return line;
+        }
+        line.name = nameSpan(units, from, equalsSign);
+        line.valueFrom = trimBlanks(units, equalsSign + 1, to, Trim::FrontOnly).from;
+        line.valueTo = to;
+        return line;
+    }
+
+    struct NewKey
+    {
+        QString name;
+        QString value;
+    };
+
+    // The keys of a section, made when the section is first used.
+    //
+    // Lines are found as lookups need them. A lookup first goes through the
+    // lines found so far by the hashes of their names, which is cheap; only
+    // after SearchesBeforeIndexing such lookups is a hash index built.
+    struct SectionKeys
+    {
+        QString newName; // a section this object adds
+        bool isNew = false;
+        qsizetype scanned = 0; // where the search for further lines goes on
+        qsizetype insertAt = 0; // after the last line that is not blank, once all are scanned
+        std::vector<qsizetype> starts; // the lines that are not blank, in order
+        std::vector<uint32_t> hashes; // the hashes of their names
+        size_t indexed = 0; // starts[0, indexed) are in `keys`
+        bool indexing = false; // every line found from now on goes into `keys`
+        int searches = 0; // lookups that went through the lines not indexed
+        NameIndex lineIndex; // first line of each name
+        std::map<int, QString> values; // staged values of existing lines
+        std::vector<NewKey> added;
+        NameIndex addedIndex; // index into added
+    };
+
+    // A header and the lines up to the next one; the first section holds the
+    // lines before the first header.
+    struct Section
+    {
+        Span name; // in the file
+        qsizetype bodyFrom = 0; // first line after the header
+        qsizetype bodyTo = 0; // start of the next header, or the end
+        std::unique_ptr<SectionKeys> keys;
+
+        bool isNew() const { return keys && keys->isNew; }
+    };
+
+    static SectionKeys &keysOf(Section &section)
+    {
+        if (!section.keys) {
+            section.keys = std::make_unique<SectionKeys>();
+            section.keys->scanned = section.keys->insertAt = section.bodyFrom;
+        }
+        return *section.keys;
+    }
+
+    // Where findKey found a key: a line of the file, a key added by a staged
+    // write, or nowhere.
+    struct FoundKey
+    {
+        enum class Where { Nowhere, FileLine, Added } where = Where::Nowhere;
+        int index = -1; // into SectionKeys::starts or SectionKeys::added
+
+        static FoundKey fileLine(int id) { return { Where::FileLine, id }; }
+        static FoundKey added(int id) { return { Where::Added, id }; }
+    };
+
+    struct StagedWrite
+    {
+        QString section;
+        QString key;
+        QString value;
+    };
+
+    enum class Encoding { Ansi, Utf16Le };
+
+    explicit Private(const QString &name)
+        : fileName(name)
+    {
+    }
+
+    template <typename F> decltype(auto) withUnits(F &&f)
+    {
+        if (encoding == Encoding::Utf16Le)
+            return f(WideUnits{ reinterpret_cast<const char16_t *>(wide.constData()), wide.size() });
+        return f(AnsiUnits{ raw.constData(), raw.size() });
+    }
+
+    void ensureLoaded()
+    {
+        if (!loaded)
+            setContent(readFile(fileName));
+        if (!parsed)
+            withUnits([this](const auto &units) { parse(units); });
+    }
+
+    void setContent(FileContent content)
+    {
+        stamp = content.stamp;
+        state = stamp.state;
+        raw = std::move(content.bytes);
+        wide.clear();
+        oddTail.clear();
+        sections.clear();
+        sectionIndex.clear();
+        staged.clear();
+        loaded = true;
+        parsed = false;
+        encoding = raw.startsWith(Utf16LeBom) ? Encoding::Utf16Le : Encoding::Ansi;
+        if (encoding == Encoding::Utf16Le) {
+            const qsizetype units = (raw.size() - Utf16LeBom.size()) / 2;
+            wide.resize(units);
+            qFromLittleEndian<char16_t>(raw.constData() + Utf16LeBom.size(), units, wide.data());
+            oddTail = raw.sliced(Utf16LeBom.size() + 2 * units);
+        }
+    }
+
+    // Notes the line-break style. Sections are found as lookups need them, in
+    // file order, so that a read stops scanning at the first section of its
+    // name; the keys of a section are indexed the same way.
+    template <typename Units> void parse(const Units &units)
+    {
+        parsed = true;
+        lineBreak = u"\r\n"_s;
+        const qsizetype firstEnd = lineEnd(units, 0);
+        if (firstEnd < units.size)
+            lineBreak = units.decode(firstEnd, afterLineBreak(units, firstEnd));
+        headerScan = 0;
+        headersDone = false;
+        sections.reserve(8);
+        sections.emplace_back(); // the lines before the first header
+        sectionIndex.insertFirst(NameHash().value, 0, [](int) { return false; });
+    }
+
+    // Finds the next section header; at the end of the file, closes the last
+    // section and returns false.
+    template <typename Units> bool discoverSection(const Units &units)
+    {
+        qsizetype pos = headerScan;
+        while ((pos = units.indexOf(u'[', pos, units.size)) >= 0) {
+            qsizetype lineStart = pos;
+            while (lineStart > 0 && isBlank(units.at(lineStart - 1)) && !isLineBreak(units.at(lineStart - 1)))
+                --lineStart;
+            if (lineStart > 0 && !isLineBreak(units.at(lineStart - 1))) {
+                ++pos;
+                continue;
+            }
+            const qsizetype end = lineEnd(units, pos);
+            qsizetype contentEnd = end;
+            while (contentEnd > pos && isBlank(units.at(contentEnd - 1)))
+                --contentEnd;
+            // The name runs to the last ']' of the line.
+            qsizetype close = contentEnd - 1;
+            while (close > pos && units.at(close) != u']')
+                --close;
+            if (close > pos) {
+                headerScan = end;
+                sections.back().bodyTo = lineStart;
+                const int id = int(sections.size());
+                Section &section = sections.emplace_back();
+                section.name = nameSpan(units, pos + 1, close);
+                section.bodyFrom = afterLineBreak(units, end);
+                const Span name = section.name;
+                sectionIndex.insertFirst(hashOf(units, name), id,
+                    [&](int other) { return equals(units, sections[size_t(other)].name, name); });
+                return true;
+            }
+            pos = end;
+        }
+        headerScan = units.size;
+        headersDone = true;
+        sections.back().bodyTo = units.size;
+        return false;
+    }
+
+    // Finds further lines of the section until one named `wanted` is found;
+    // returns it or None.
+    template <typename Units> int scanKeys(Section &section, const Units &units, const FoldedName &wanted)
+    {
+        SectionKeys &keys = *section.keys;
+        while (keys.scanned < section.bodyTo) {
+            const qsizetype pos = keys.scanned;
+            const qsizetype end = lineEnd(units, pos);
+            keys.scanned = afterLineBreak(units, end);
+            const auto [from, to] = trimBlanks(units, pos, end);
+            if (from == to)
+                continue;
+            keys.insertAt = keys.scanned;
+            const qsizetype equalsSign = units.indexOf(u'=', from, to);
+            const Span name = nameSpan(units, from, equalsSign < 0 ? to : equalsSign);
+            const uint32_t hash = hashOf(units, name);
+            const int id = int(keys.starts.size());
+            keys.starts.push_back(pos);
+            keys.hashes.push_back(hash);
+            if (keys.indexing) {
+                index(keys, units, size_t(id));
+                keys.indexed = size_t(id) + 1;
+            }
+            if (hash == wanted.hash && equals(units, name, wanted))
+                return id;
+        }
+        return NameIndex::None;
+    }
+
+    template <typename Units> void index(SectionKeys &keys, const Units &units, size_t id)
+    {
+        const Span name = parseLine(units, keys.starts[id]).name;
+        keys.lineIndex.insertFirst(keys.hashes[id], int(id),
+            [&](int other) { return equals(units, parseLine(units, keys.starts[size_t(other)]).name, name); });
+    }
+
+    Section *findSection(const FoldedName &wanted)
+    {
+        const int id = withUnits([&](const auto &units) {
+            auto same = [&](int i) {
+                const Section &section = sections[size_t(i)];
+                return section.isNew() ? wanted.equals(section.keys->newName) : equals(units, section.name, wanted);
+            };
+            int found = sectionIndex.find(wanted.hash, same);
+            while (found == NameIndex::None && discoverSection(units)) {
+                const int last = int(sections.size()) - 1;
+                if (sectionIndex.find(wanted.hash, same) == last)
+                    found = last;
+            }
+            // The section ends where the next header starts.
+            if (found == int(sections.size()) - 1 && !headersDone)
+                discoverSection(units);
+            return found;
+        });
+        return id == NameIndex::None ? nullptr : &sections[size_t(id)];
+    }
+
+    FoundKey findKey(Section &section, const FoldedName &wanted)
+    {
+        SectionKeys &keys = keysOf(section);
+        return withUnits([&](const auto &units) {
+            auto named = [&](size_t id) { return equals(units, parseLine(units, keys.starts[id]).name, wanted); };
+            if (keys.indexed < keys.starts.size() && ++keys.searches > SearchesBeforeIndexing) {
+                for (size_t id = keys.indexed; id < keys.starts.size(); ++id)
+                    index(keys, units, id);
+                keys.indexed = keys.starts.size();
+                keys.indexing = true;
+            }
+            int id = keys.lineIndex.find(wanted.hash, [&](int i) { return named(size_t(i)); });
+            if (id != NameIndex::None)
+                return FoundKey::fileLine(id);
+            for (size_t i = keys.indexed; i < keys.starts.size(); ++i)
+                if (keys.hashes[i] == wanted.hash && named(i))
+                    return FoundKey::fileLine(int(i));
+            id = scanKeys(section, units, wanted);
+            if (id != NameIndex::None)
+                return FoundKey::fileLine(id);
+            const int added
+                = keys.addedIndex.find(wanted.hash, [&](int i) { return wanted.equals(keys.added[size_t(i)].name); });
+            return added == NameIndex::None ? FoundKey{} : FoundKey::added(added);
+        });
+    }
+
+    KeyLine line(const SectionKeys &keys, int id)
+    {
+        return withUnits([&](const auto &units) { return parseLine(units, keys.starts[size_t(id)]); });
+    }
+
+    // The stored value of a line as the file holds it (before staged writes).
+    std::optional<QString> fileValue(const KeyLine &line)
+    {
+        if (line.valueFrom < 0)
+            return std::nullopt;
+        return withUnits([&](const auto &units) {
+            const qsizetype nul = units.indexOf(u'\0', line.valueFrom, line.valueTo);
+            return units.decode(line.valueFrom, nul < 0 ? line.valueTo : nul);
+        });
+    }
+
+    std::optional<QString> lookup(QStringView sectionName, QStringView keyName)
+    {
+        ensureLoaded();
+        Section *section = findSection(FoldedName(trimmed(untilNul(sectionName))));
+        if (!section)
+            return std::nullopt;
+        const FoundKey key = findKey(*section, FoldedName(trimmed(untilNul(keyName))));
+        const SectionKeys &keys = *section->keys;
+        switch (key.where) {
+        case FoundKey::Where::Nowhere:
+            return std::nullopt;
+        case FoundKey::Where::Added:
+            return keys.added[size_t(key.index)].value;
+        case FoundKey::Where::FileLine:
+            break;
+        }
+        const auto pending = keys.values.find(key.index);
+        if (pending != keys.values.end())
+            return pending->second;
+        return fileValue(line(keys, key.index));
+    }
+
+    void stage(const StagedWrite &write)
+    {
+        ensureLoaded();
+        checkWrite(write.section, write.key, write.value, encoding == Encoding::Ansi, fileName);
+        const QStringView sectionName = trimmed(write.section);
+        const QStringView keyName = trimmed(write.key);
+        const QString stored = trimmed(write.value, Trim::FrontOnly).toString();
+
+        const FoldedName foldedSection(sectionName);
+        Section *section = findSection(foldedSection);
+        if (!section) {
+            const int id = int(sections.size());
+            section = &sections.emplace_back();
+            SectionKeys &created = keysOf(*section);
+            created.newName = sectionName.toString();
+            created.isNew = true;
+            sectionIndex.insertFirst(foldedSection.hash, id, [](int) { return false; });
+        }
+        const FoldedName foldedKey(keyName);
+        const FoundKey key = findKey(*section, foldedKey);
+        SectionKeys &keys = *section->keys;
+        // A line written at the very start of an 8-bit file must not begin
+        // with the bytes FF FE: the file would then be read as UTF-16.
+        if (encoding == Encoding::Ansi && section == &sections.front()) {
+            bool startsWithBom = false;
+            if (key.where == FoundKey::Where::Nowhere)
+                startsWithBom = keys.insertAt == 0 && keys.added.empty() && keyName.startsWith(u"\u00FF\u00FE");
+            else if (key.where == FoundKey::Where::FileLine) {
+                const KeyLine first = line(keys, key.index);
+                startsWithBom = first.start == 0 && fileValue(first) != stored && first.name.to - first.name.from >= 2
+                    && raw.sliced(first.name.from).startsWith("\xFF\xFE");
+            }
+            if (startsWithBom)
+                refuse(u"O nome da chave \"%2\" da seção \"%1\" começa com \"ÿþ\", que no início do arquivo \"%3\" "
+                       "o faria ser lido como texto UTF-16."_s,
+                    write.section, write.key, fileName);
+        }
+        switch (key.where) {
+        case FoundKey::Where::Nowhere:
+            keys.addedIndex.insertFirst(foldedKey.hash, int(keys.added.size()), [](int) { return false; });
+            keys.added.push_back({ keyName.toString(), stored });
+            break;
+        case FoundKey::Where::Added:
+            keys.added[size_t(key.index)].value = stored;
+            break;
+        case FoundKey::Where::FileLine:
+            if (fileValue(line(keys, key.index)) == stored)
+                keys.values.erase(key.index); // a value the file already holds stays as it is written there
+            else
+                keys.values[key.index] = stored;
+            break;
+        }
+        staged.push_back(write);
+    }
+
+    // The file's new content: untouched stretches copied as they are, written
+    // lines in between.
+    template <typename Units, typename Sink> void renderInto(const Units &units, Sink &sink)
+    {
+        qsizetype copied = 0;
+        auto copyTo = [&](qsizetype pos) {
+            sink.appendRaw(copied, pos);
+            copied = pos;
+        };
+        auto startLine = [&] {
+            if (!sink.empty() && !sink.endsWithLineBreak())
+                sink.append(lineBreak);
+        };
+        for (const Section &section : sections) {
+            if (!section.keys || section.isNew())
+                continue;
+            const SectionKeys &keys = *section.keys;
+            for (const auto &[id, value] : keys.values) {
+                const KeyLine line = parseLine(units, keys.starts[size_t(id)]);
+                copyTo(line.start);
+                sink.appendRaw(line.name.from, line.name.to);
+                sink.append(u'=' + value);
+                copied = line.end;
+            }
+            if (!keys.added.empty()) {
+                copyTo(keys.insertAt);
+                startLine();
+                for (const NewKey &key : keys.added)
+                    sink.append(key.name + u'=' + key.value + lineBreak);
+            }
+        }
+        copyTo(units.size);
+        for (const Section &section : sections) {
+            if (!section.isNew())
+                continue;
+            startLine();
+            sink.append(u'[' + section.keys->newName + u']' + lineBreak);
+            for (const NewKey &key : section.keys->added)
+                sink.append(key.name + u'=' + key.value + lineBreak);
+        }
+    }
+
+    bool hasChanges() const
+    {
+        for (const Section &section : sections) {
+            if (!section.keys)
+                continue;
+            if (section.isNew() || !section.keys->added.empty() || !section.keys->values.empty())
+                return true;
+        }
+        return false;
+    }
+
+    // Streams the new content into the file: untouched stretches straight
+    // from the bytes as read, written lines encoded as the file is.
+    class FileSink
+    {
+    public:
+        FileSink(QSaveFile &file, const Private &ini)
+            : m_file(file)
+            , m_ini(ini)
+        {
+        }
+
+        void appendRaw(qsizetype from, qsizetype to)
+        {
+            if (from == to)
+                return;
+            const qsizetype width = m_ini.encoding == Encoding::Ansi ? 1 : 2;
+            const qsizetype offset = m_ini.encoding == Encoding::Ansi ? 0 : Utf16LeBom.size();
+            write(m_ini.raw.constData() + offset + width * from, width * (to - from));
+            m_last = m_ini.encoding == Encoding::Ansi ? char16_t(uchar(m_ini.raw[offset + to - 1]))
+                                                      : m_ini.wide[to - 1].unicode();
+        }
+
+        void append(const QString &text)
+        {
+            if (text.isEmpty())
+                return;
+            if (m_ini.encoding == Encoding::Ansi) {
+                QByteArray bytes(text.size(), Qt::Uninitialized);
+                for (qsizetype i = 0; i < text.size(); ++i)
+                    bytes[i] = static_cast<char>(Windows1252::fromUnicode(text[i].unicode()));
+                write(bytes.constData(), bytes.size());
+            } else {
+                QByteArray bytes(2 * text.size(), Qt::Uninitialized);
+                qToLittleEndian<char16_t>(text.constData(), text.size(), bytes.data());
+                write(bytes.constData(), bytes.size());
+            }
+            m_last = text.back().unicode();
+        }
+
+        bool empty() const { return m_written == m_start; }
+        bool endsWithLineBreak() const { return isLineBreak(m_last); }
+        void write(const char *data, qsizetype size)
+        {
+            if (m_file.write(data, size) != size)
+                m_ini.writeError();
+            m_written += size;
+        }
+        void begin() { m_start = m_written; }
+
+    private:
+        QSaveFile &m_file;
+        const Private &m_ini;
+        qsizetype m_written = 0;
+        qsizetype m_start = 0;
+        char16_t m_last = 0;
+    };
+
+    [[noreturn]] void writeError() const { throw VelmoError(u"Unable to write to "_s + fullPath(fileName)); }
+
+    void commit()
+    {
+        ensureLoaded();
+        if (staged.empty())
+            return;
+        if (state == FileState::Unreadable)
+            writeError();
+        // The snapshot may be old: if the file's size, time stamps or identity
+        // changed since it was read, apply the staged writes to what it holds
+        // now, so that nothing another program wrote meanwhile is lost.
+        if (FileStamp::of(fileName) != stamp) {
+            FileContent current = readFile(fileName);
+            if (current.stamp.state == FileState::Unreadable)
+                writeError();
+            if (current.stamp.state == state && current.bytes == raw) {
+                stamp = current.stamp;
+            } else {
+                std::vector<StagedWrite> writes = std::move(staged);
+                const FileContent fresh = current;
+                setContent(std::move(current));
+                try {
+                    for (const StagedWrite &write : writes)
+                        stage(write);
+                } catch (...) {
+                    setContent(fresh);
+                    throw;
+                }
+            }
+        }
+        staged.clear();
+        if (!hasChanges())
+            return;
+        QSaveFile file(fileName);
+        // The new content replaces the file in one step where the folder lets
+        // us create the replacement. Where it does not but the file itself is
+        // writable (a protected folder), it is written in place, as the
+        // platform's own profile functions do: not atomic, but saved.
+        file.setDirectWriteFallback(true);
+        if (!file.open(QIODevice::WriteOnly))
+            writeError();
+        // QSaveFile copies the permissions including the "current user" flags,
+        // which for root turn any execute bit into the owner's; keep the bits
+        // exactly as they were.
+        if (state == FileState::Present) {
+            constexpr auto userFlags = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+            file.setPermissions(QFileInfo(fileName).permissions() & ~userFlags);
+        }
+        FileSink sink(file, *this);
+        if (encoding == Encoding::Utf16Le) {
+            sink.write(Utf16LeBom.constData(), Utf16LeBom.size());
+            sink.begin();
+            renderInto(WideUnits{ reinterpret_cast<const char16_t *>(wide.constData()), wide.size() }, sink);
+            sink.write(oddTail.constData(), oddTail.size());
+        } else {
+            renderInto(AnsiUnits{ raw.constData(), raw.size() }, sink);
+        }
+        if (!file.commit())
+            writeError();
+        // Read back lazily: the next use sees the file as written.
+        loaded = false;
+        parsed = false;
+        sections.clear();
+        sectionIndex.clear();
+    }
+
+    QString fileName;
+    FileStamp stamp;
+    bool loaded = false;
+    bool parsed = false;
+    FileState state = FileState::Missing;
+    Encoding encoding = Encoding::Ansi;
+    QByteArray raw; // the file's bytes as read
+    QString wide; // a UTF-16 file's text after its byte-order mark
+    QByteArray oddTail; // a UTF-16 file's odd last byte, kept last
+    QString lineBreak;
+    std::vector<Section> sections;
+    NameIndex sectionIndex;
+    qsizetype headerScan = 0; // where the search for the next header goes on
+    bool headersDone = false;
+    std::vector<StagedWrite> staged;
+};
+
+namespace {
+
+// What a read gives for a stored value or the caller's default: one matching
+// pair of quotes removed and the text cut to fit the terminal's buffer. The
+// closing quote is dropped only when the whole value fits, exactly as the
+// private-profile functions do.
+QString copyEntry(QString value)
+{
+    const bool quoted
+        = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front();
+    if (!quoted) {
+        value.truncate(MaxValueLength);
+        return value;
+    }
+    QStringView inner = QStringView(value).sliced(1);
+    QString result = inner.first(std::min(inner.size(), MaxValueLength)).toString();
+    if (ReadBuffer >= inner.size())
+        result.chop(1);
+    return result;
+}
+
+// Trailing spaces of a default are dropped, but never its first character.
+QString defaultText(QStringView value)
+{
+    value = untilNul(value);
+    qsizetype size = value.size();
+    while (size > 1 && value[size - 1] == u' ')
+        --size;
+    return value.first(size).toString();
+}
+
+} // namespace
+
+TIniFile::TIniFile(const QString &fileName)
+    : d(std::make_unique<Private>(fileName))
+{
+}
+
+TIniFile::~TIniFile() = default;
+
+QString TIniFile::FileName() const
+{
+    return d->fileName;
+}
+
+QString TIniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    std::optional<QString> value = d->lookup(section, key);
+    return copyEntry(value ? std::move(*value) : defaultText(defaultValue));
+}
+
+void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    StageString(section, key, value);
+    UpdateFile();
+}
+
+void TIniFile::StageString(const QString &section, const QString &key, const QString &value)
+{
+    d->stage({ section, key, value });
+}
+
+void TIniFile::UpdateFile()
+{
+    d->commit();
+}
