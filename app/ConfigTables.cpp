@@ -217,6 +217,8 @@ void load(QWidget *form, const QString &folder)
                 fieldName(form, rowOf(preview.field)), error.text());
         }
     }
+    // On a fresh install (no Config.ini) page "Data Base" keeps its design
+    // values: ConfigSchema::freshInstallShown.
     loadFile(form, folder, Files[1], S::Files[1], failures);
     if (!failures.isEmpty())
         throw VelmoError(failures.join(u'\n'));

@@ -54,10 +54,11 @@ extern const std::array<Preview, 2> Previews;
 void save(QWidget *form, const QString &folder);
 
 // Reads both files into the controls, ConfigGeral.ini first, then updates
-// the previews, then Config.ini. A value that cannot be converted leaves its
-// control as it was and the load goes on, so that a later save does not
-// replace stored values with whatever the window held; at the end one
-// VelmoError names every such field.
+// the previews, then Config.ini (a missing one gives page "Data Base" its
+// design values, ConfigSchema::freshInstallShown). A value that cannot be
+// converted leaves its control as it was and the load goes on, so that a
+// later save does not replace stored values with whatever the window held; at
+// the end one VelmoError names every such field.
 void load(QWidget *form, const QString &folder);
 
 // How messages name a row's field: its control's accessible name (the

@@ -83,6 +83,9 @@ QList<QWidget *> build(QWidget *page, TDockLayout *docks, const Group &group)
             caption->resize(caption->sizeHint());
             caption->setBuddy(w);
             w->setAccessibleName(f.caption);
+            // The typing part of an editable list is announced by the caption too.
+            if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
+                combo->lineEdit()->setAccessibleName(f.caption);
         } else if (f.kind == Kind::CheckBox) {
             w->setAccessibleName(f.text); // a check box is captioned by its own text
         }

@@ -1,8 +1,8 @@
 #include "VelmoApplication.h"
 
+#include "ExceptionText.h"
 #include "Fonts.h"
 #include "MyUtil.h"
-#include "VelmoError.h"
 
 VelmoApplication::VelmoApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -14,10 +14,9 @@ bool VelmoApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const VelmoError &error) {
-        TUtil::ShowErrorBox(error.text());
-    } catch (const std::exception &error) {
-        TUtil::ShowErrorBox(QString::fromUtf8(error.what()));
+    } catch (...) {
+        // Whatever was thrown, even what is no std::exception.
+        TUtil::ShowErrorBox(errorText(std::current_exception()));
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "uFormPrincipal.h"
 
+#include "ComboBoxAccessible.h"
 #include "ConfigSchema.h"
 #include "DesignFont.h"
 #include "Pictures.h"
@@ -24,6 +25,7 @@ TFormPrincipal::TFormPrincipal(const QString &configFolder, std::function<QDate(
     setWindowIcon(pictureIcon(u"velmo_configurador"_s));
     setFont(designFont(u"Tahoma"_s, 11));
     setFixedSize(750, 531);
+    installComboBoxAccessibility();
 
     buildAreas();
     buildTitleStrip();

@@ -45,6 +45,9 @@ public:
     // The first show queues FormShow: the load, then the access password.
     // Tests of the window alone clear this before showing it.
     bool runFormShowOnFirstShow = true;
+    // When set, FormShow runs this in place of CarregaConfig, so that tests
+    // can make the load fail in any way.
+    std::function<void()> loadForTest;
 
     // Fills both configuration files' values into the controls, and back.
     void CarregaConfig();

@@ -2,6 +2,7 @@
 
 #include "ConfigTables.h"
 #include "DialogGlobals.h"
+#include "ExceptionText.h"
 #include "MyUtil.h"
 #include "OpenFileDialog.h"
 #include "PageControl.h"
@@ -74,6 +75,9 @@ void TFormPrincipal::showEvent(QShowEvent *event)
     if (m_formShowQueued || !runFormShowOnFirstShow)
         return;
     m_formShowQueued = true;
+    // No setting can be read until the day's password is given: the pages
+    // stay hidden behind the frame, the title strip and the bottom bar.
+    pcPrincipal->hide();
     // Queued, so that the password dialog opens over a window already on screen.
     QMetaObject::invokeMethod(this, &TFormPrincipal::FormShow, Qt::QueuedConnection);
 }
@@ -81,10 +85,14 @@ void TFormPrincipal::showEvent(QShowEvent *event)
 void TFormPrincipal::FormShow()
 {
     LabelTitulo->setText(windowTitle());
+    // Whatever the load throws, the password dialog follows.
     try {
-        CarregaConfig();
-    } catch (const VelmoError &error) {
-        TUtil::ShowErrorBox(error.text());
+        if (loadForTest)
+            loadForTest();
+        else
+            CarregaConfig();
+    } catch (...) {
+        TUtil::ShowErrorBox(errorText(std::current_exception()));
     }
 
     bool accepted = false;
@@ -96,6 +104,7 @@ void TFormPrincipal::FormShow()
     }
     if (accepted) {
         pcPrincipal->setActivePage(tabPDV);
+        pcPrincipal->show();
         return;
     }
     // Refused: the editor ends and writes nothing.

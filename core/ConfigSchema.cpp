@@ -1,11 +1,13 @@
 #include "ConfigSchema.h"
 
+#include "BuildSettings.h"
 #include "IniFile.h"
 #include "StrToInt.h"
 #include "ValueCipher.h"
 #include "VelmoError.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -152,8 +154,11 @@ QString storedValue(const Setting &setting, const QString &shown)
         // storing only what deciphers back keeps the terminal's settings intact.
         return ValueCipher::encipherForStorage(shown);
     case StoredForm::Index: {
+        // Typed text names an item without regard to case ("normal" is
+        // "NORMAL"); text that names no item stores -1.
         const auto items = itemsOf(setting.kind);
-        const auto found = std::find(items.begin(), items.end(), QStringView(shown));
+        const auto found = std::find_if(items.begin(), items.end(),
+            [&shown](QStringView item) { return item.compare(shown, Qt::CaseInsensitive) == 0; });
         return QString::number(found == items.end() ? -1 : int(found - items.begin()));
     }
     case StoredForm::SimNao:
@@ -164,9 +169,23 @@ QString storedValue(const Setting &setting, const QString &shown)
     Q_UNREACHABLE();
 }
 
+QString freshInstallShown(const Setting &setting)
+{
+    if (setting.fileName != u"Config.ini")
+        return {};
+    if (setting.key == u"PORTA")
+        return QStringLiteral("1433");
+    if (setting.key == u"USUARIO")
+        return QStringLiteral("sa");
+    if (setting.key == u"SENHA")
+        return QString::fromUtf16(BuildSettings::DefaultDbPassword);
+    return {};
+}
+
 std::vector<Loaded> load(const QString &folder, const File &file)
 {
     const TIniFile ini(filePath(folder, file.fileName));
+    const bool freshInstall = !QFileInfo::exists(filePath(folder, file.fileName));
     // A key is missing when it reads neither as one marker nor as another.
     static const QString Missing1 = u"\x01"_s;
     static const QString Missing2 = u"\x02"_s;
@@ -180,6 +199,11 @@ std::vector<Loaded> load(const QString &folder, const File &file)
         loaded.stored = ini.ReadString(section, key, setting.readDefault.toString());
         loaded.present
             = ini.ReadString(section, key, Missing1) != Missing1 || ini.ReadString(section, key, Missing2) != Missing2;
+        if (freshInstall && !freshInstallShown(setting).isEmpty()) {
+            loaded.shown = freshInstallShown(setting);
+            result.push_back(std::move(loaded));
+            continue;
+        }
         try {
             loaded.shown = shownValue(setting, loaded.stored);
         } catch (const VelmoError &error) {

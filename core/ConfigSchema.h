@@ -74,8 +74,8 @@ QString filePath(const QString &folder, QStringView fileName);
 QString shownValue(const Setting &setting, const QString &stored);
 
 // Shown text to stored text: enciphered so that it deciphers back (a new
-// random start byte each call), an item's text as its index ("-1" for text
-// of no item), "S" only for "S". Throws VelmoError when the cipher cannot
+// random start byte each call), an item's text, in any case, as its index
+// ("-1" for text of no item), "S" only for "S". Throws VelmoError when the cipher cannot
 // carry the text. What the file itself can hold, TIniFile checks when staged.
 QString storedValue(const Setting &setting, const QString &shown);
 
@@ -93,8 +93,14 @@ struct Loaded
     QString problem;
 };
 
+// What a setting shows on a fresh install, where its file does not exist
+// yet: the database connection keeps the values the editor's page "Data Base"
+// is designed with (port "1433", user "sa", the default password), so that
+// the first save stores them; empty for every other setting.
+QString freshInstallShown(const Setting &setting);
+
 // Reads every setting of a file, in table order. A missing file reads as
-// empty. A value that cannot be shown is reported in its row and does not
+// empty, but for the fresh-install values above. A value that cannot be shown is reported in its row and does not
 // stop the others.
 std::vector<Loaded> load(const QString &folder, const File &file);
 

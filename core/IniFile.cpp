@@ -562,6 +562,11 @@ public:
         if (!hasChanges())
             return;
         QSaveFile file(fileName);
+        // The new content replaces the file in one step where the folder lets
+        // us create the replacement. Where it does not but the file itself is
+        // writable (a protected folder), it is written in place, as the
+        // platform's own profile functions do: not atomic, but saved.
+        file.setDirectWriteFallback(true);
         if (!file.open(QIODevice::WriteOnly))
             writeError();
         // QSaveFile copies the permissions including the "current user" flags,

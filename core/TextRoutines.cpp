@@ -1,6 +1,6 @@
 #include "TextRoutines.h"
 
-#include <QLocale>
+#include <QChar>
 
 #include <algorithm>
 
@@ -77,6 +77,30 @@ void lowerParticles(QString &name)
     }
 }
 
+// Lower-cases (or, with `upper`, upper-cases) the character at `at` with
+// the one-character mapping, in place; returns how many units it spans.
+qsizetype mapCaseInPlace(QString &text, qsizetype at, bool upper)
+{
+    const QChar unit = text.at(at);
+    if (unit.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
+        const char32_t code = QChar::surrogateToUcs4(unit, text.at(at + 1));
+        const char32_t mapped = upper ? QChar::toUpper(code) : QChar::toLower(code);
+        // A mapping that left the supplementary planes would change the length.
+        if (QChar::requiresSurrogates(mapped)) {
+            text[at] = QChar(QChar::highSurrogate(mapped));
+            text[at + 1] = QChar(QChar::lowSurrogate(mapped));
+        }
+        return 2;
+    }
+    // Qt leaves "İ" as it is, since its full lower case takes two units; the
+    // one-unit mapping gives a plain "i".
+    if (!upper && unit == u'\u0130')
+        text[at] = u'i';
+    else
+        text[at] = upper ? unit.toUpper() : unit.toLower();
+    return 1;
+}
+
 } // namespace
 
 QString padRight(const QString &value, qint32 width, QChar fill)
@@ -104,12 +128,16 @@ QString replaceSpecialCharacters(const QString &text, bool stripExtra)
 
 QString capitaliseName(const QString &sourceName)
 {
-    // Names are Brazilian: lower-casing follows Portuguese rules, not the
-    // machine's locale (a Turkish locale would turn "I" into a dotless "ı").
-    QString name = QLocale(QLocale::Portuguese, QLocale::Brazil).toLower(sourceName);
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        if (i == 0 || name.at(i - 1) == u' ')
-            name[i] = name.at(i).toUpper();
+    // Each character is mapped on its own, one UTF-16 unit (or surrogate
+    // pair) to one, without regard to the machine's locale or to context:
+    // "İ" gives "i" and a final sigma stays "σ", so the length never changes.
+    QString name = sourceName;
+    for (qsizetype i = 0; i < name.size();) {
+        const bool startsWord = i == 0 || name.at(i - 1) == u' ';
+        const qsizetype units = mapCaseInPlace(name, i, false);
+        if (startsWord)
+            mapCaseInPlace(name, i, true);
+        i += units;
     }
     lowerParticles(name);
     return name;

@@ -3,6 +3,7 @@
 #include "ColorPicker.h"
 #include "ColouredButton.h"
 #include "DialogGlobals.h"
+#include "ModalResult.h"
 #include "Panel.h"
 #include "StrToInt.h"
 #include "WindowCentring.h"
@@ -137,4 +138,9 @@ void TFormCor::paintEvent(QPaintEvent *)
     // The black shows only as the 3-pixel frame around the picker and the bar.
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
+}
+
+void TFormCor::reject()
+{
+    done(ModalResult::mrCancel);
 }

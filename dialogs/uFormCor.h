@@ -20,6 +20,9 @@ public:
     explicit TFormCor(QWidget *parent = nullptr);
     ~TFormCor() override;
 
+    // Every way of closing but OK ends the dialog with cancel (2).
+    void reject() override;
+
     // Colour text of the picker's colour in the terminal's layout; "$000000FF"
     // from creation on, then the text of each new colour.
     QString vCor;

@@ -4,6 +4,7 @@
 #include "DailyPassword.h"
 #include "DesignFont.h"
 #include "DialogGlobals.h"
+#include "ModalResult.h"
 #include "MyUtil.h"
 #include "Panel.h"
 #include "Pictures.h"
@@ -300,4 +301,9 @@ void TFormSenha::btnFecharClick()
 {
     // Closing a modal dialog rejects it.
     close();
+}
+
+void TFormSenha::reject()
+{
+    done(ModalResult::mrCancel);
 }

@@ -26,6 +26,9 @@ public:
     explicit TFormSenha(QWidget *parent = nullptr, std::function<QDate()> today = &QDate::currentDate);
     ~TFormSenha() override;
 
+    // Every way of closing but OK ends the dialog with cancel (2).
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

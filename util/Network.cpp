@@ -7,11 +7,11 @@
 #include <QMutex>
 #include <QNetworkProxy>
 #include <QTcpSocket>
-#include <QThreadPool>
 #include <QUrl>
 #include <QWaitCondition>
 
 #include <memory>
+#include <thread>
 
 namespace Network {
 
@@ -22,10 +22,10 @@ QList<QHostAddress> systemResolve(const QString &hostName, int timeoutMs)
 
 QList<QHostAddress> resolveWithin(std::function<QList<QHostAddress>()> lookup, int timeoutMs)
 {
-    // The answer is shared with the worker, which may outlive this call when
-    // the lookup is late. The global pool is the one the application object
-    // waits for before it goes, so a late lookup never runs into a program
-    // that is shutting down.
+    // The lookup runs on a thread of its own: on a shared pool, a caller that
+    // itself runs in a pool task could wait for a lookup that never gets a
+    // thread. The answer is shared with that thread, which may outlive this
+    // call when the lookup is late; it then finishes on its own.
     struct Answer
     {
         QMutex mutex;
@@ -35,13 +35,13 @@ QList<QHostAddress> resolveWithin(std::function<QList<QHostAddress>()> lookup, i
     };
     const auto answer = std::make_shared<Answer>();
     const QDeadlineTimer deadline(qMax(timeoutMs, 0));
-    QThreadPool::globalInstance()->start([answer, lookup = std::move(lookup)] {
+    std::thread([answer, lookup = std::move(lookup)] {
         QList<QHostAddress> found = lookup();
         const QMutexLocker locker(&answer->mutex);
         answer->addresses = std::move(found);
         answer->done = true;
         answer->ready.wakeAll();
-    });
+    }).detach();
     QMutexLocker locker(&answer->mutex);
     while (!answer->done) {
         if (!answer->ready.wait(&answer->mutex, deadline))
@@ -66,7 +66,9 @@ int portOf(const QUrl &url)
 bool canConnect(const QString &url, const Resolver &resolve, int timeoutMs)
 {
     const QDeadlineTimer deadline(qMax(timeoutMs, 0));
-    const QUrl parsed(url, QUrl::StrictMode);
+    // Tolerant: a space, "{" or "|" in the path or query says nothing about
+    // whether the host answers.
+    const QUrl parsed(url, QUrl::TolerantMode);
     if (!parsed.isValid())
         return false;
     const QString host = parsed.host();
@@ -80,8 +82,11 @@ bool canConnect(const QString &url, const Resolver &resolve, int timeoutMs)
     else
         addresses = resolve(host, int(deadline.remainingTime()));
 
-    for (const QHostAddress &address : std::as_const(addresses)) {
-        const qint64 left = deadline.remainingTime();
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        const QHostAddress &address = addresses.at(i);
+        // Each address left gets an equal share of the time left, so one
+        // that never answers cannot use up the time of those after it.
+        const qint64 left = deadline.remainingTime() / (addresses.size() - i);
         if (left <= 0)
             break;
         QTcpSocket socket;

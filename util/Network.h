@@ -23,7 +23,7 @@ using Resolver = std::function<QList<QHostAddress>(const QString &hostName, int 
 // resolver may wait far longer than that).
 QList<QHostAddress> systemResolve(const QString &hostName, int timeoutMs);
 
-// Runs `lookup` on a worker thread and waits for its answer at most
+// Runs `lookup` on a thread of its own and waits for its answer at most
 // `timeoutMs`; an empty list when it comes later. A late lookup finishes on
 // its own and its answer is dropped.
 QList<QHostAddress> resolveWithin(std::function<QList<QHostAddress>()> lookup, int timeoutMs);
@@ -34,7 +34,8 @@ int portOf(const QUrl &url);
 
 // True when a TCP connection to the host and port of `url` opens within
 // `timeoutMs`. A host that is an address is used as it is; only a host name
-// goes through `resolve`.
+// goes through `resolve`, and each of its addresses gets an equal share of
+// the time that is left when its turn comes.
 bool canConnect(const QString &url, const Resolver &resolve, int timeoutMs);
 
 } // namespace Network

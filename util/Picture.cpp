@@ -3,6 +3,8 @@
 #include "VelmoError.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImageReader>
 
 using namespace Qt::StringLiterals;
@@ -23,6 +25,10 @@ void TPicture::loadFromData(const QByteArray &bytes)
     const QByteArray format = reader.format();
     if (format.isEmpty())
         throw VelmoError(u"Unsupported stream format"_s);
+    // Qt's SVG reader lays out text with the font database, which ends the
+    // process when there is no GUI application object. Refuse instead.
+    if (format.startsWith("svg") && !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        throw VelmoError(u"Unsupported stream format: SVG pictures are read only by a program with windows"_s);
     QImage image = reader.read();
     if (image.isNull())
         throw VelmoError(reader.errorString());

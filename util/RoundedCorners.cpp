@@ -68,7 +68,9 @@ QRegion roundedRegion(const QSize &size, qreal devicePixelRatio)
 
 void applyOutline(QWidget *control)
 {
-    control->setMask(roundedRegion(control->size(), control->devicePixelRatio()));
+    // The window system's rounded-rectangle region leaves out its right and
+    // bottom edges: the last column and row of the control are not shown.
+    control->setMask(roundedRegion(control->size() - QSize(1, 1), control->devicePixelRatio()));
     control->update();
 }
 

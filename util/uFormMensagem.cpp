@@ -4,6 +4,7 @@
 #include "DesignFont.h"
 #include "GlowButton.h"
 #include "Pictures.h"
+#include "WholeLinesMemo.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -116,7 +117,7 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         break;
     }
     case Kind::Memo: {
-        auto *memo = new QPlainTextEdit(parent);
+        auto *memo = new TWholeLinesMemo(parent);
         memo->setFrameShape(QFrame::NoFrame);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

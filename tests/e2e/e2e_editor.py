@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Drives the real VelmoConfigurador through X as a technician would: the
 executable is copied alone into a temporary folder next to its two INI files,
-started, and operated with xdotool (windows are waited for by name, keys are
-typed into the focused window, fields and tabs are clicked). The files on disk
-are checked at the end.
+started under faketime on a fixed day, and operated with xdotool (windows are
+waited for by name and for the focus, keys are typed into the focused window,
+fields and tabs are clicked). Every wait is for a condition: a window, the
+focus, the editor's end. The files on disk are checked at the end.
 
 Runs:
   password    a wrong password, then the day's one; edit fields on the three
@@ -40,7 +41,8 @@ MAIN_TITLE = "Configurador do Sistema Velmo"
 PASSWORD_TITLE = "^Seguran"  # "Segurança"; a prefix keeps the match byte-safe
 ERROR_BOX_TITLE = "^VelmoConfigurador$"
 
-# A Friday; faketime pins the editor's clock to it when faketime is present.
+# A Friday; faketime starts the editor's clock there, and the day's password
+# is computed from the same date.
 FIXED_DAY = datetime.datetime(2025, 2, 14, 10, 0, 0)
 
 # Positions in the main window (750 x 531), from its layout: the page area
@@ -116,40 +118,53 @@ def windows(pid, name):
     return out.split() if code == 0 else []
 
 
-def wait_window(app, name):
+def poll_until(app, condition, what):
+    """Polls `condition` until it holds; fails after WAIT seconds or when the
+    editor ends first (unless `app` is None)."""
     deadline = time.monotonic() + WAIT
     while time.monotonic() < deadline:
-        if app.poll() is not None:
-            raise Failure(f"the editor ended (status {app.returncode}) while waiting for {name!r}")
-        found = windows(app.editor_pid, name)
-        if found:
-            time.sleep(0.3)  # let it paint and take the focus
-            return found[-1]
-        time.sleep(0.1)
-    raise Failure(f"no window {name!r} within {WAIT} s")
+        result = condition()
+        if result:
+            return result
+        if app is not None and app.poll() is not None:
+            raise Failure(f"the editor ended (status {app.returncode}) while waiting for {what}")
+        time.sleep(0.05)
+    raise Failure(f"no {what} within {WAIT} s")
+
+
+def focused_window():
+    # The X input focus: Xvfb runs no window manager that would track an
+    # "active" window.
+    code, out = xdo("getwindowfocus", "-f")
+    return out.strip() if code == 0 else ""
+
+
+def wait_window(app, name):
+    return poll_until(app, lambda: windows(app.editor_pid, name), f"window {name!r}")[-1]
 
 
 def wait_gone(app, window):
-    deadline = time.monotonic() + WAIT
-    while time.monotonic() < deadline:
+    def gone():
         if app.poll() is not None:
-            return
-        if window not in windows(app.editor_pid, ".*"):
-            return
-        time.sleep(0.1)
-    raise Failure(f"window {window} still open after {WAIT} s")
+            return True
+        return window not in windows(app.editor_pid, ".*")
+
+    poll_until(None, gone, f"closing of window {window}")
 
 
 def focus(window):
-    xdo("windowfocus", "--sync", window)
-    time.sleep(0.15)
+    if focused_window() != window:
+        xdo("windowfocus", "--sync", window)
+        poll_until(None, lambda: focused_window() == window, f"focus on window {window}")
 
 
+# Keys, clicks and typed text go through the X server's one queue, so the
+# editor handles them in the order they were sent; nothing needs to wait
+# between them.
 def key(window, *keys):
     focus(window)
     for k in keys:
         xdo("key", "--clearmodifiers", k)
-        time.sleep(0.05)
 
 
 def type_text(window, text):
@@ -159,10 +174,7 @@ def type_text(window, text):
 
 def click(window, position):
     x, y = position
-    xdo("mousemove", "--window", window, str(x), str(y))
-    time.sleep(0.05)
-    xdo("click", "1")
-    time.sleep(0.2)
+    xdo("mousemove", "--sync", "--window", window, str(x), str(y), "click", "1")
 
 
 def fill(window, field, text):
@@ -301,6 +313,8 @@ class Editor:
         return self.app
 
     def password(self):
+        # Under faketime the editor's clock starts at FIXED_DAY 10:00 and
+        # runs on from there: the same day for the whole run.
         return daily_password(FIXED_DAY) if self.use_faketime else todays_password()
 
     def stop(self):
@@ -470,7 +484,8 @@ def run_unwritable(editor, key_text):
 
     key(main, "ctrl+s")
     answer(app, "^Aviso$", "Return")
-    time.sleep(0.5)
+    # The message is gone and the main window is still there.
+    poll_until(app, lambda: main in windows(app.editor_pid, ".*"), "the main window after the message")
     if app.poll() is not None:
         raise Failure("a failed save ended the editor")
     if read(config) != config_before:
@@ -526,7 +541,10 @@ def main():
         command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -dpi 96", sys.executable, *sys.argv]
         return subprocess.call(command)
 
-    use_faketime = not args.wine and shutil.which("faketime") is not None
+    if not args.wine and shutil.which("faketime") is None:
+        print("faketime is missing: the day's password needs a fixed date", file=sys.stderr)
+        return 1
+    use_faketime = not args.wine
     with tempfile.TemporaryDirectory(prefix="velmo-e2e-") as folder:
         editor = Editor(args.exe, folder, use_faketime, args.wine, args.profile_tool)
         try:

@@ -302,12 +302,16 @@ void TestConfigTables::load_data()
         u"'' is not a valid integer value"_s };
 
     QTest::newRow("every key") << geral << config << full << QStringList();
-    QTest::newRow("no files") << QByteArray() << QByteArray() << emptiedStates() << emptyColours;
-    QTest::newRow("no Config.ini") << geral << QByteArray()
-                                   << with(full,
-                                          { { u"editServerDB"_s, {} }, { u"edBD"_s, {} }, { u"EditPortaDB"_s, {} },
-                                              { u"EditUserDB"_s, {} }, { u"EditSenhaDB"_s, {} } })
-                                   << QStringList();
+    // Without Config.ini (a fresh install) page "Data Base" keeps its design.
+    const States designDataBase{ { u"editServerDB"_s, {} }, { u"edBD"_s, {} }, { u"EditPortaDB"_s, u"1433"_s },
+        { u"EditUserDB"_s, u"sa"_s }, { u"EditSenhaDB"_s, DefaultPassword } };
+    QTest::newRow("no files") << QByteArray() << QByteArray() << with(emptiedStates(), designDataBase) << emptyColours;
+    QTest::newRow("no Config.ini") << geral << QByteArray() << with(full, designDataBase) << QStringList();
+    QTest::newRow("empty Config.ini") << geral << QByteArray("")
+                                      << with(full,
+                                             { { u"editServerDB"_s, {} }, { u"edBD"_s, {} }, { u"EditPortaDB"_s, {} },
+                                                 { u"EditUserDB"_s, {} }, { u"EditSenhaDB"_s, {} } })
+                                      << QStringList();
     QTest::newRow("no CORES") << geral.left(geral.indexOf("[CORES]")) << config
                               << with(full,
                                      { { u"EditCorEst"_s, {} }, { u"EditCorTextos"_s, {} }, { u"EditLogo"_s, {} },
@@ -469,11 +473,24 @@ void TestConfigTables::save_data()
     QTest::newRow("every box checked, typed list text, accents")
         << QByteArray() << QByteArray() << everything << geral << designConfig();
 
-    // An editable list stores the item its text names, -1 for other text.
-    QString typed = designConfigGeral();
-    typed.replace(u"TIPOIMP=0"_s, u"TIPOIMP=-1"_s);
-    QTest::newRow("editable list with text of no item")
-        << QByteArray() << QByteArray() << States{ { u"cbxTipoImp"_s, u"Reduzida"_s } } << typed << designConfig();
+    // An editable list stores the item its text names without regard to
+    // case, -1 for text that names no item.
+    const struct
+    {
+        const char *name;
+        QString text, stored;
+    } typedTexts[] = {
+        { "editable list, lower case", u"normal"_s, u"0"_s },
+        { "editable list, mixed case", u"Reduzida"_s, u"1"_s },
+        { "editable list, text of no item", u"Reduzid"_s, u"-1"_s },
+        { "editable list, item with a blank", u"ESCPOS "_s, u"-1"_s },
+    };
+    for (const auto &row : typedTexts) {
+        QString typed = designConfigGeral();
+        typed.replace(u"TIPOIMP=0"_s, u"TIPOIMP="_s + row.stored);
+        QTest::newRow(row.name) << QByteArray() << QByteArray() << States{ { u"cbxTipoImp"_s, row.text } } << typed
+                                << designConfig();
+    }
 
     // Lines the editor does not write stay as they are; keys keep the
     // spelling the file gives them; new keys go at the end of their section.

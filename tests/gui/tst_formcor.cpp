@@ -330,10 +330,9 @@ void TestFormCor::modalResult_data()
     QTest::newRow("Confirmar at once") << int(Ending::Confirmar) << QRgb(0) << int(QDialog::Accepted) << u"$000000FF"_s;
     QTest::newRow("Confirmar after blue")
         << int(Ending::Confirmar) << QRgb(0xFF0000FF) << int(QDialog::Accepted) << u"$00FF0000"_s;
-    QTest::newRow("Sair after changes") << int(Ending::Sair) << QRgb(0xFF123456) << int(QDialog::Rejected)
-                                        << u"$00563412"_s;
+    QTest::newRow("Sair after changes") << int(Ending::Sair) << QRgb(0xFF123456) << 2 << u"$00563412"_s;
     QTest::newRow("closed by the window system")
-        << int(Ending::WindowClosed) << QRgb(0xFF00FF00) << int(QDialog::Rejected) << u"$0000FF00"_s;
+        << int(Ending::WindowClosed) << QRgb(0xFF00FF00) << 2 << u"$0000FF00"_s;
 }
 
 void TestFormCor::modalResult()
@@ -397,7 +396,7 @@ void TestFormCor::keysNeitherCancelNorConfirm()
     });
     QVERIFY(run.wasModal);
     QVERIFY(openAfterKey);
-    QCOMPARE(run.result, int(QDialog::Rejected));
+    QCOMPARE(run.result, 2);
 }
 
 void TestFormCor::screenshot()

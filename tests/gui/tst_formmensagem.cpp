@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void pixels();
     void fadeIn();
     void errorBox();
+    void onlyWholeLinesShow_data();
+    void onlyWholeLinesShow();
 };
 
 void TestFormMensagem::initTestCase()
@@ -419,6 +422,60 @@ void TestFormMensagem::errorBox()
     });
     TUtil::ShowErrorBox(text);
     QVERIFY(answered);
+}
+
+void TestFormMensagem::onlyWholeLinesShow_data()
+{
+    QTest::addColumn<TipoMensagem>("kind");
+    QTest::newRow("regular text") << MessageAviso;
+    QTest::newRow("bold text") << MessageError;
+}
+
+void TestFormMensagem::onlyWholeLinesShow()
+{
+    QFETCH(TipoMensagem, kind);
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines << u"Linha %1 da mensagem"_s.arg(i);
+
+    showAndAnswer(
+        { u"OK"_s },
+        [&](TFormMensagem &form) {
+            auto *memo = form.findChild<QPlainTextEdit *>(u"MemoMensagem"_s);
+            QVERIFY2(memo, "MemoMensagem");
+            QWidget *viewport = memo->viewport();
+            const int height = viewport->height();
+            // Where the first line that does not fit the box starts.
+            int cut = -1;
+            for (QTextBlock block = memo->document()->firstBlock(); block.isValid() && cut < 0; block = block.next()) {
+                const QTextLayout *layout = block.layout();
+                for (int i = 0; i < layout->lineCount(); ++i) {
+                    QTextCursor start(block);
+                    start.setPosition(block.position() + layout->lineAt(i).textStart());
+                    const int top = memo->cursorRect(start).top();
+                    if (top + layout->lineAt(i).height() > height) {
+                        cut = top;
+                        break;
+                    }
+                }
+            }
+            QVERIFY2(cut > 0 && cut < height, "the text should end with a line cut by the box's bottom");
+
+            const QImage shot = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const auto inkIn = [&shot](int top, int bottom) {
+                for (int y = top; y < bottom; ++y) {
+                    for (int x = 0; x < shot.width(); ++x) {
+                        if (qGray(shot.pixel(x, y)) < 128)
+                            return true;
+                    }
+                }
+                return false;
+            };
+            QVERIFY2(inkIn(0, cut), "the whole lines are shown");
+            QVERIFY2(!inkIn(cut, shot.height()), "part of a line that does not fit is shown");
+            form.close();
+        },
+        kind, lines.join(u'\n'), u"Aviso"_s);
 }
 
 QTEST_MAIN(TestFormMensagem)

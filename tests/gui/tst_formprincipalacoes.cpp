@@ -1,12 +1,16 @@
+#include "BuildSettings.h"
 #include "ConfigTables.h"
 #include "DialogGlobals.h"
 #include "GlowButton.h"
+#include "IniFile.h"
 #include "ModalDriver.h"
+#include "MyUtil.h"
 #include "OpenFileDialog.h"
 #include "PageControl.h"
 #include "Panel.h"
 #include "TestFiles.h"
 #include "ValueCipher.h"
+#include "VelmoError.h"
 #include "uFormCor.h"
 #include "uFormMensagem.h"
 #include "uFormPrincipal.h"
@@ -32,8 +36,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(std::function<void()>)
 
 namespace {
 
@@ -54,6 +62,9 @@ Step password(const QString &typed)
         }
         if (FormSenha != dialog)
             seen.last().text = u"FormSenha does not hold the dialog"_s;
+        // Behind the dialog no setting may be readable yet.
+        if (FormPrincipal && FormPrincipal->pcPrincipal->isVisible())
+            seen.last().text += u"pages readable behind the password"_s;
         if (typed.isEmpty()) {
             dialog->findChild<QPushButton *>(u"btnFechar"_s)->click();
             return;
@@ -109,6 +120,9 @@ private Q_SLOTS:
 
     void startUp_data();
     void startUp();
+    void anyLoadFailureStillAsksForThePassword_data();
+    void anyLoadFailureStillAsksForThePassword();
+    void freshInstallSavesTheDesignDatabaseValues();
     void save_data();
     void save();
     void failedSaveKeepsTheWindowAndCanBeRepeated();
@@ -207,6 +221,11 @@ void TestFormPrincipalAcoes::startUp()
     // The fields were loaded before the password was asked.
     QCOMPARE(window.edServer->text(), withFiles ? u"api.velmo.local"_s : QString());
     QCOMPARE(window.EditLogo->text(), withFiles ? u"C:\\Velmo\\logo.png"_s : QString());
+    // Without Config.ini page "Data Base" keeps its design contents.
+    QCOMPARE(window.EditPortaDB->text(), withFiles ? QString() : u"1433"_s);
+    QCOMPARE(window.EditUserDB->text(), withFiles ? QString() : u"sa"_s);
+    QCOMPARE(window.editServerDB->text(), withFiles ? u"db.velmo.local"_s : QString());
+    QCOMPARE(window.pcPrincipal->isVisible(), inUse);
 
     if (inUse) {
         QVERIFY(window.isVisible());
@@ -225,6 +244,80 @@ void TestFormPrincipalAcoes::startUp()
     QCOMPARE(readFile(path(u"ConfigGeral.ini"_s)), withFiles ? GeralFile : QByteArray());
     QCOMPARE(readFile(path(u"Config.ini"_s)), withFiles ? ConfigFile : QByteArray());
     QCOMPARE(QFile::exists(path(u"ConfigGeral.ini"_s)), withFiles);
+}
+
+void TestFormPrincipalAcoes::anyLoadFailureStillAsksForThePassword_data()
+{
+    QTest::addColumn<std::function<void()>>("failingLoad");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("rightPassword");
+
+    const std::function<void()> velmo = [] { throw VelmoError(u"falha própria"_s); };
+    const std::function<void()> standard = [] { throw std::runtime_error("falha da biblioteca"); };
+    const std::function<void()> memory = [] { throw std::bad_alloc(); };
+    const std::function<void()> foreign = [] { throw 42; };
+    QTest::newRow("our error, right password") << velmo << u"falha própria"_s << true;
+    QTest::newRow("std::exception, right password") << standard << u"falha da biblioteca"_s << true;
+    QTest::newRow("std::exception, dialog closed") << standard << u"falha da biblioteca"_s << false;
+    QTest::newRow("bad_alloc, right password") << memory << u"Memória insuficiente."_s << true;
+    QTest::newRow("not an exception class, dialog closed") << foreign << u"Erro desconhecido."_s << false;
+}
+
+void TestFormPrincipalAcoes::anyLoadFailureStillAsksForThePassword()
+{
+    QFETCH(std::function<void()>, failingLoad);
+    QFETCH(QString, shown);
+    QFETCH(bool, rightPassword);
+
+    TFormPrincipal window(m_dir->path(), [] { return Day; });
+    window.loadForTest = failingLoad;
+    ModalDriver script({ errorBox(), password(rightPassword ? DayPassword : QString()) });
+    window.show();
+    QTRY_VERIFY(script.done());
+    QCOMPARE(script.seen.size(), 2);
+    QCOMPARE(script.seen[0].kind, u"ErrorBox"_s);
+    QCOMPARE(script.seen[0].text, shown);
+    QCOMPARE(script.seen[1].kind, u"FormSenha"_s);
+    QCOMPARE(script.seen[1].text, QString());
+    if (rightPassword) {
+        QVERIFY(window.isVisible());
+        QVERIFY(window.pcPrincipal->isVisible());
+        QCOMPARE(window.pcPrincipal->activePage(), window.tabPDV);
+    } else {
+        QTRY_VERIFY(!window.isVisible());
+        QVERIFY(!window.pcPrincipal->isVisible());
+    }
+}
+
+void TestFormPrincipalAcoes::freshInstallSavesTheDesignDatabaseValues()
+{
+    QVERIFY(QFile::remove(path(u"ConfigGeral.ini"_s)));
+    QVERIFY(QFile::remove(path(u"Config.ini"_s)));
+    TFormPrincipal window(m_dir->path(), [] { return Day; });
+    {
+        ModalDriver start({ errorBox(), password(DayPassword) });
+        window.show();
+        QTRY_VERIFY(start.done());
+    }
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(window.EditPortaDB->text(), u"1433"_s);
+    window.EditCorEst->setText(u"0"_s);
+    window.EditCorTextos->setText(u"0"_s);
+
+    ModalDriver saved({ message(u"OK"_s) });
+    QTest::mouseClick(window.SpeedButton19, Qt::LeftButton);
+    QTRY_VERIFY(saved.done());
+    QTRY_VERIFY(!window.isVisible());
+
+    const TIniFile config(path(u"Config.ini"_s));
+    const auto stored = [&config](const char *key) {
+        return TUtil::Crypt(u"D"_s, config.ReadString(u"DADOS"_s, QString::fromLatin1(key), {}));
+    };
+    QCOMPARE(stored("PORTA"), u"1433"_s);
+    QCOMPARE(stored("USUARIO"), u"sa"_s);
+    QCOMPARE(stored("SENHA"), QString::fromUtf16(BuildSettings::DefaultDbPassword));
+    QCOMPARE(stored("SERVIDOR"), QString());
 }
 
 void TestFormPrincipalAcoes::save_data()

@@ -431,8 +431,8 @@ void TestFormSenha::execResult_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("result");
     QTest::newRow("right password") << "password" << 1;
-    QTest::newRow("X button") << "btnFechar" << 0;
-    QTest::newRow("closed by the window system") << "close" << 0;
+    QTest::newRow("X button") << "btnFechar" << 2;
+    QTest::newRow("closed by the window system") << "close" << 2;
 }
 
 void TestFormSenha::execResult()
@@ -493,7 +493,8 @@ void TestFormSenha::okPanelRounded()
     for (const QPoint corner : { QPoint(0, 0), QPoint(141, 0), QPoint(0, 31), QPoint(141, 31) })
         QVERIFY(!mask.contains(corner));
     QVERIFY(mask.contains(QPoint(71, 16)));
-    QVERIFY(mask.contains(QRect(10, 0, 122, 32)));
+    QVERIFY(mask.contains(QRect(10, 0, 122, 31)));
+    QVERIFY((mask & QRect(0, 31, 142, 1)).isEmpty());
 
     // What shows: green inside the outline, the strip's colour in the corner.
     const QImage image = s.dialog.grab().toImage();

@@ -63,13 +63,23 @@ struct Host
     }
 };
 
-// Corner pixels are cut, the centre and the middle of every edge stay.
-void verifyRounded(const QRegion &mask, const QSize &size)
+// The outline covers the control but its last column and row (the right and
+// bottom edges of a rounded-rectangle region are exclusive).
+QSize outlined(const QSize &control)
 {
+    return control - QSize(1, 1);
+}
+
+// Corner pixels are cut, the centre and the middle of every edge stay.
+void verifyRounded(const QRegion &mask, const QSize &control)
+{
+    const QSize size = outlined(control);
     const int w = size.width();
     const int h = size.height();
     QVERIFY2(!mask.isEmpty(), "no mask was set");
     QCOMPARE(mask.boundingRect(), QRect(QPoint(0, 0), size));
+    QVERIFY((mask & QRect(control.width() - 1, 0, 1, control.height())).isEmpty());
+    QVERIFY((mask & QRect(0, control.height() - 1, control.width(), 1)).isEmpty());
     for (const QPoint corner : { QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1) })
         QVERIFY2(!mask.contains(corner), qPrintable(u"corner %1,%2 is inside"_s.arg(corner.x()).arg(corner.y())));
     for (const QPoint kept :
@@ -103,6 +113,7 @@ void TestRoundedCorners::cutsCorners()
     TUtil::ArredondaComponentes(host.control);
     const QRegion mask = host.control->mask();
     verifyRounded(mask, size);
+    size = outlined(size);
     const QRect corners[] = {
         QRect(0, 0, cutSquare, cutSquare),
         QRect(size.width() - cutSquare, 0, cutSquare, cutSquare),

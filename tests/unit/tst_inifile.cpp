@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -18,6 +19,11 @@
 #include <QThread>
 
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -232,6 +238,8 @@ private Q_SLOTS:
     void failedSave();
     void unchangedWriteLeavesFileAlone();
     void permissionsKept();
+    void savesAsAnOrdinaryUser_data();
+    void savesAsAnOrdinaryUser();
     void stagedWritesCommitTogether();
     void changesOfOtherProgramsSurvive();
     void nonAsciiNamesMatchWithoutCase();
@@ -559,6 +567,93 @@ void TestIniFile::permissionsKept()
         permissions);
 }
 
+void TestIniFile::savesAsAnOrdinaryUser_data()
+{
+    QTest::addColumn<bool>("userOwnsFolder");
+    QTest::addColumn<int>("fileMode"); // -1: no file
+    QTest::addColumn<bool>("userOwnsFile"); // else root owns it
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("sameFile"); // written in place rather than replaced
+
+    QTest::newRow("own folder: replaced in one step") << true << 0640 << true << true << false;
+    QTest::newRow("protected folder, writable file: written in place") << false << 0640 << true << true << true;
+    QTest::newRow("protected folder, writable file, other bits") << false << 0604 << true << true << true;
+    QTest::newRow("protected folder, root's file writable by all") << false << 0666 << false << true << true;
+    QTest::newRow("protected folder, read-only file") << false << 0440 << true << false << true;
+    QTest::newRow("protected folder, no file") << false << -1 << true << false << false;
+}
+
+// The tests run as root, whom no permission stops; the save runs in a child
+// process as the user "nobody".
+void TestIniFile::savesAsAnOrdinaryUser()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(bool, userOwnsFolder);
+    QFETCH(int, fileMode);
+    QFETCH(bool, userOwnsFile);
+    QFETCH(bool, saved);
+    QFETCH(bool, sameFile);
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the save as another user");
+    const QString setpriv = QStandardPaths::findExecutable(u"setpriv"_s);
+    if (setpriv.isEmpty())
+        QSKIP("setpriv (util-linux) is missing");
+    constexpr uid_t nobody = 65534;
+    constexpr gid_t nogroup = 65534;
+
+    // The user must be able to reach the folder, not to write in it.
+    QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755) == 0);
+    const QString folder = path(u"terminal"_s);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+    if (userOwnsFolder)
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), nobody, nogroup) == 0);
+    const QString file = folder + u"/ConfigGeral.ini"_s;
+    const QByteArray before = "[DADOS]\r\nPORTA=1433\r\n";
+    struct stat was
+    {
+    };
+    if (fileMode >= 0) {
+        QVERIFY(writeFile(file, before));
+        if (userOwnsFile)
+            QVERIFY(::chown(QFile::encodeName(file).constData(), nobody, nogroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(fileMode)) == 0);
+        QVERIFY(::stat(QFile::encodeName(file).constData(), &was) == 0);
+    }
+
+    QProcess child;
+    child.start(setpriv,
+        { u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, QStringLiteral(VELMO_INI_SAVE_CHILD), file,
+            u"3050"_s });
+    QVERIFY(child.waitForFinished(60000));
+    const QString error = QString::fromUtf8(child.readAllStandardError());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == (saved ? 0 : 1), qPrintable(error));
+
+    if (saved) {
+        QCOMPARE(readFile(file), QByteArray("[DADOS]\r\nPORTA=3050\r\n"));
+    } else {
+        QCOMPARE(error, u"Unable to write to "_s + file);
+        QCOMPARE(readFile(file), fileMode >= 0 ? before : QByteArray());
+        QCOMPARE(QFileInfo::exists(file), fileMode >= 0);
+    }
+    if (fileMode >= 0) {
+        struct stat now
+        {
+        };
+        QVERIFY(::stat(QFile::encodeName(file).constData(), &now) == 0);
+        QCOMPARE(now.st_mode & 07777, mode_t(fileMode));
+        QCOMPARE(now.st_uid, userOwnsFile ? nobody : uid_t(0));
+        QCOMPARE(now.st_ino == was.st_ino, sameFile);
+    }
+    // Nothing is left behind next to the file.
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        fileMode >= 0 ? QStringList{ u"ConfigGeral.ini"_s } : QStringList());
+#else
+    QSKIP("runs the save as another user through setpriv");
+#endif
+}
+
 // The editor saves a file with many keys in one commit; reads see staged
 // values before it.
 void TestIniFile::stagedWritesCommitTogether()
@@ -676,7 +771,12 @@ void TestIniFile::survivesKillDuringSave()
     const QByteArray versionB = readFile(other);
     QVERIFY(versionA != versionB);
 
-    QRandomGenerator random(QRandomGenerator::global()->generate());
+    // VELMO_TEST_SEED replays a run; the seed is printed either way.
+    bool seedGiven = false;
+    const quint32 seed = qEnvironmentVariable("VELMO_TEST_SEED").toUInt(&seedGiven);
+    const quint32 usedSeed = seedGiven ? seed : QRandomGenerator::global()->generate();
+    qInfo("random seed %u (set VELMO_TEST_SEED=%u to replay)", usedSeed, usedSeed);
+    QRandomGenerator random(usedSeed);
     for (int run = 0; run < 20; ++run) {
         QProcess child;
         child.start(QStringLiteral(VELMO_INI_CRASH_CHILD), { file });

@@ -3,6 +3,7 @@
 #include "VelmoError.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTest>
 
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void noBase64CharacterGivesEmptyPicture();
     void unknownBytesAreUnsupported_data();
     void unknownBytesAreUnsupported();
+    void svgWithoutWindowsIsRefused_data();
+    void svgWithoutWindowsIsRefused();
     void malformedPictureRaisesReaderError_data();
     void malformedPictureRaisesReaderError();
     void failedLoadKeepsPicture();
@@ -214,6 +217,25 @@ void TestPictureUtils::unknownBytesAreUnsupported_data()
     QTest::newRow("text") << QByteArray("not a picture at all");
     QTest::newRow("zero bytes") << QByteArray(64, '\0');
     QTest::newRow("one byte") << QByteArray("\x89");
+}
+
+void TestPictureUtils::svgWithoutWindowsIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // Text needs fonts, and fonts need a GUI application object: reading it
+    // here must raise an error, never end the process.
+    QTest::newRow("svg with text") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                                                 "<text x=\"0\" y=\"4\" font-size=\"3\">A</text></svg>");
+    QTest::newRow("svg without text") << QByteArray(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+        "<rect width=\"2\" height=\"2\" fill=\"red\"/></svg>");
+}
+
+void TestPictureUtils::svgWithoutWindowsIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!qobject_cast<QGuiApplication *>(QCoreApplication::instance()));
+    QVERIFY(errorOf(QString::fromLatin1(bytes.toBase64())).startsWith(u"Unsupported stream format"_s));
 }
 
 void TestPictureUtils::unknownBytesAreUnsupported()

@@ -117,13 +117,20 @@ void TestTextUtils::primeiraUp_data()
     // capital and stays.
     QTest::newRow("sharp s") << u"ßa straße"_s << u"ßa Straße"_s;
     QTest::newRow("cedilla") << u"ÇAIO ÇÃO"_s << u"Çaio Ção"_s;
+    // Lower-casing maps one UTF-16 unit to one as well, whatever the context.
+    QTest::newRow("capital I with dot") << u"İSA İLHAN"_s << u"Isa Ilhan"_s;
+    QTest::newRow("final sigma") << u"ΟΔΟΣ ΣΑΣ"_s << u"Οδοσ Σασ"_s;
+    QTest::newRow("letters beyond 16 bits")
+        << u"\U00010400\U00010401 \U00010428"_s << u"\U00010400\U00010429 \U00010400"_s;
 }
 
 void TestTextUtils::primeiraUp()
 {
     QFETCH(QString, name);
     QFETCH(QString, expected);
-    QCOMPARE(TUtil::PrimeiraUp(name), expected);
+    const QString result = TUtil::PrimeiraUp(name);
+    QCOMPARE(result, expected);
+    QCOMPARE(result.size(), name.size());
 }
 
 void TestTextUtils::primeiraUpIgnoresMachineLocale()

@@ -4,6 +4,7 @@
 #include "VelmoError.h"
 
 #include "BuildSettings.h"
+#include "CipherVectors.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -51,19 +52,16 @@ void TestValueCipher::knownVectors_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("startByte");
     QTest::addColumn<QString>("stored");
-    // Computed with tests/tools/cipher_vectors.py, an independent model of the
-    // cipher, for the default key.
-    QTest::newRow("sa") << u"sa"_s << 0x00 << u"0034A2"_s;
-    QTest::newRow("port") << u"1433"_s << 0x7F << u"7FF71B0074"_s;
-    QTest::newRow("start FF") << u"Servidor Velmo"_s << 0xFF << u"FF144E8E42EC16DF1F0E37DE1FC463"_s;
-    QTest::newRow("accents") << u"ção"_s << 0x10 << u"10B0A35D"_s;
+    // Written at build time by tests/tools/cipher_vectors.py, an independent
+    // model of the cipher, for the key this build was configured with.
+    for (const CipherVector &vector : CipherVectors) {
+        QTest::newRow(vector.name) << QString::fromUtf16(vector.text) << vector.startByte
+                                   << QString::fromUtf16(vector.stored);
+    }
 }
 
 void TestValueCipher::knownVectors()
 {
-    if (QStringView(BuildSettings::CipherKey)
-        != u"G7NGGGZM1SBTHW6IQ3EV4P2QX28WJQ3T50LL6UHU9UYAO50V764FN8CUWSSCXEZV6K0U8PPIM0VEO8K81PKDBYK8UZD90")
-        QSKIP("the vectors belong to the default VELMO_CIPHER_KEY");
     QFETCH(QString, text);
     QFETCH(int, startByte);
     QFETCH(QString, stored);

@@ -1,11 +1,23 @@
 #include "MyUtil.h"
 #include "Network.h"
 
+#include <QNetworkProxy>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QThreadPool>
 #include <QUrl>
+
+#include <memory>
+
+#ifdef Q_OS_LINUX
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -57,12 +69,16 @@ private Q_SLOTS:
     void closedPortIsNotReachable();
     void unusableUrlsGiveFalse_data();
     void unusableUrlsGiveFalse();
+    void oddPathsAndQueriesStillReach_data();
+    void oddPathsAndQueriesStillReach();
     void portOf_data();
     void portOf();
     void hostNamesGoThroughTheResolver();
     void unknownHostGivesFalse();
     void laterAddressesAreTried();
     void lateLookupGivesNoAddresses();
+    void lookupInsideAFullPoolIsAnswered();
+    void silentAddressLeavesTimeForTheNext();
     void timelyLookupGivesItsAddresses();
 };
 
@@ -102,6 +118,23 @@ void TestVerificaInternet::unusableUrlsGiveFalse_data()
     QTest::newRow("port out of range") << u"http://127.0.0.1:70000/"_s;
     QTest::newRow("port 0") << u"http://127.0.0.1:0/"_s;
     QTest::newRow("scheme without a known port") << u"gopher://127.0.0.1/"_s;
+}
+
+void TestVerificaInternet::oddPathsAndQueriesStillReach_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("space in the path") << u"caixa 01/status"_s;
+    QTest::newRow("braces in the query") << u"status?filtro={a}"_s;
+    QTest::newRow("bar in the query") << u"status?a|b"_s;
+    QTest::newRow("percent not escaping") << u"100%/ok"_s;
+}
+
+void TestVerificaInternet::oddPathsAndQueriesStillReach()
+{
+    QFETCH(QString, path);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QVERIFY(TUtil::VerificaInternet(urlFor(u"127.0.0.1"_s, server.serverPort()) + path));
 }
 
 void TestVerificaInternet::unusableUrlsGiveFalse()
@@ -170,16 +203,78 @@ void TestVerificaInternet::laterAddressesAreTried()
 
 void TestVerificaInternet::lateLookupGivesNoAddresses()
 {
-    QSemaphore release;
+    // Shared with the lookup, which ends after this test.
+    const auto release = std::make_shared<QSemaphore>();
     const QList<QHostAddress> found = Network::resolveWithin(
-        [&release] {
-            release.acquire();
+        [release] {
+            release->acquire();
             return QList<QHostAddress>{ QHostAddress(QHostAddress::LocalHost) };
         },
         10);
-    release.release();
-    QThreadPool::globalInstance()->waitForDone();
+    release->release();
     QCOMPARE(found, QList<QHostAddress>());
+}
+
+void TestVerificaInternet::lookupInsideAFullPoolIsAnswered()
+{
+    // Every thread of the pool is taken by a caller that waits for a lookup:
+    // the lookup must not need a thread of that pool.
+    const QList<QHostAddress> addresses{ QHostAddress(u"127.0.0.9"_s) };
+    QList<QHostAddress> found;
+    QSemaphore finished;
+    QThreadPool *global = QThreadPool::globalInstance();
+    const int globalThreads = global->maxThreadCount();
+    global->setMaxThreadCount(1);
+    global->start([&] {
+        found = Network::resolveWithin([&addresses] { return addresses; }, 2000);
+        finished.release();
+    });
+    const bool answered = finished.tryAcquire(1, 10000);
+    global->setMaxThreadCount(globalThreads);
+    QVERIFY(answered);
+    QCOMPARE(found, addresses);
+}
+
+void TestVerificaInternet::silentAddressLeavesTimeForTheNext()
+{
+#ifdef Q_OS_LINUX
+    // A listening socket whose queue is full drops further connection
+    // attempts unanswered: an address that neither accepts nor refuses.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const quint16 port = server.serverPort();
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(silent >= 0);
+    const auto closeSilent = qScopeGuard([silent] { ::close(silent); });
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(port);
+    at.sin_addr.s_addr = htonl(0x7F000003); // 127.0.0.3
+    if (::bind(silent, reinterpret_cast<sockaddr *>(&at), sizeof at) != 0)
+        QSKIP("cannot bind 127.0.0.3 on this machine");
+    QVERIFY(::listen(silent, 0) == 0);
+    QList<std::shared_ptr<QTcpSocket>> fillers;
+    for (int i = 0; i < 3; ++i) {
+        auto filler = std::make_shared<QTcpSocket>();
+        filler->setProxy(QNetworkProxy::NoProxy);
+        filler->connectToHost(QHostAddress(u"127.0.0.3"_s), port);
+        filler->waitForConnected(200);
+        fillers << filler;
+    }
+    {
+        QTcpSocket probe;
+        probe.setProxy(QNetworkProxy::NoProxy);
+        probe.connectToHost(QHostAddress(u"127.0.0.3"_s), port);
+        if (probe.waitForConnected(300) || probe.error() != QAbstractSocket::SocketTimeoutError)
+            QSKIP("this machine answers every connection on loopback");
+    }
+
+    FakeResolver fake;
+    fake.answer = { QHostAddress(u"127.0.0.3"_s), QHostAddress(QHostAddress::LocalHost) };
+    QVERIFY(Network::canConnect(urlFor(u"caixa01.velmo.test"_s, port), fake.resolver(), 2000));
+#else
+    QSKIP("needs a socket queue that drops connection attempts");
+#endif
 }
 
 void TestVerificaInternet::timelyLookupGivesItsAddresses()
