@@ -9,6 +9,8 @@
 // keys, the worst case: every key lookup passes them all).
 #include "IniFile.h"
 
+#include "BenchSupport.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QMap>
@@ -115,21 +117,6 @@ QString filePath(const char *kind, int lines, Layout layout)
     return workDir().filePath(u"%1_%2_%3.ini"_s.arg(QLatin1String(kind)).arg(lines).arg(int(layout)));
 }
 
-void writePlain(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        std::abort();
-}
-
-QByteArray readPlain(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        std::abort();
-    return file.readAll();
-}
-
 void saveKeys(const QString &path, bool alternate)
 {
     TIniFile ini(path);
@@ -204,26 +191,11 @@ BENCHMARK(BM_SaveBaseline)->Apply(sizes);
 BENCHMARK(BM_Load)->Apply(sizes);
 BENCHMARK(BM_LoadBaseline)->Apply(sizes);
 
-// Keeps each run's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
+// The median of one size and layout of a benchmark.
+double median(const MedianReporter &reporter, const char *name, int lines, int layout)
 {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                times[QString::fromStdString(run.run_name.function_name + '/' + run.run_name.args)]
-                    = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double time(const char *name, int lines, int layout) const
-    {
-        return times.value(u"%1/lines:%2/layout:%3"_s.arg(QLatin1String(name)).arg(lines).arg(layout), -1);
-    }
-
-    QMap<QString, double> times;
-};
+    return reporter.median(u"%1/lines:%2/layout:%3"_s.arg(QLatin1String(name)).arg(lines).arg(layout));
+}
 
 } // namespace
 
@@ -232,7 +204,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
@@ -242,10 +214,10 @@ int main(int argc, char **argv)
     for (int layout : { Spread, InPdv }) {
         std::printf("layout %s:\n", layout == Spread ? "spread" : "in PDV");
         for (int lines : { 1000, 10000, 100000 }) {
-            const double save = reporter.time("BM_Save", lines, layout);
-            const double saveBase = reporter.time("BM_SaveBaseline", lines, layout);
-            const double load = reporter.time("BM_Load", lines, layout);
-            const double loadBase = reporter.time("BM_LoadBaseline", lines, layout);
+            const double save = median(reporter, "BM_Save", lines, layout);
+            const double saveBase = median(reporter, "BM_SaveBaseline", lines, layout);
+            const double load = median(reporter, "BM_Load", lines, layout);
+            const double loadBase = median(reporter, "BM_LoadBaseline", lines, layout);
             if (save < 0 || saveBase < 0 || load < 0 || loadBase < 0)
                 continue;
             std::printf(
@@ -254,8 +226,8 @@ int main(int argc, char **argv)
                 met = met && save / saveBase <= 2 && load / loadBase <= 2;
         }
         auto growth = [&](const char *name) {
-            const double small = reporter.time(name, 10000, layout);
-            const double large = reporter.time(name, 100000, layout);
+            const double small = median(reporter, name, 10000, layout);
+            const double large = median(reporter, name, 100000, layout);
             return small > 0 && large > 0 ? large / small : -1;
         };
         const double save = growth("BM_Save");

@@ -8,6 +8,8 @@
 #include "DailyPassword.h"
 #include "VelmoConfig.h"
 
+#include "BenchSupport.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
@@ -82,21 +84,6 @@ int aplicar(const QString &folder, QByteArray json)
     return result.exitCode;
 }
 
-QByteArray readPlain(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        std::abort();
-    return file.readAll();
-}
-
-void writePlain(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        std::abort();
-}
-
 void BM_Aplicar(benchmark::State &state)
 {
     const QString folder = workDir().filePath(u"aplicar"_s);
@@ -142,19 +129,6 @@ void settings(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_Aplicar)->Apply(settings);
 BENCHMARK(BM_PlainWrite)->Apply(settings);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                times[QString::fromStdString(run.run_name.function_name)] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    QMap<QString, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -163,11 +137,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double aplicarTime = reporter.times.value(u"BM_Aplicar"_s, -1);
-    const double plain = reporter.times.value(u"BM_PlainWrite"_s, -1);
+    const double aplicarTime = reporter.median(u"BM_Aplicar"_s);
+    const double plain = reporter.median(u"BM_PlainWrite"_s);
     if (aplicarTime < 0 || plain <= 0)
         return 1;
     std::printf("\naplicar / plain atomic write of the same two files (medians): %.2fx (goal <= 2x): %s\n",
