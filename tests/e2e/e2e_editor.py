@@ -62,7 +62,11 @@ FIELD = {
 # The password dialog's "X".
 PASSWORD_CLOSE = (364, 15)
 
+# How long a condition may take before the run fails. Under Wine a start can
+# take much longer on a busy machine (the program is loaded and its fonts
+# found through Wine's own services), so main() allows more there.
 WAIT = 15.0
+WAIT_UNDER_WINE = 90.0
 
 
 class Failure(Exception):
@@ -545,6 +549,9 @@ def main():
         print("faketime is missing: the day's password needs a fixed date", file=sys.stderr)
         return 1
     use_faketime = not args.wine
+    if args.wine:
+        global WAIT
+        WAIT = WAIT_UNDER_WINE
     with tempfile.TemporaryDirectory(prefix="velmo-e2e-") as folder:
         editor = Editor(args.exe, folder, use_faketime, args.wine, args.profile_tool)
         try:
