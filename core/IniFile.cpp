@@ -1,15 +1,15 @@
 #include "IniFile.h"
 
+#include "FileReplace.h"
 #include "FileStamp.h"
+#include "FileWriteError.h"
 #include "IniChecks.h"
 #include "IniText.h"
 #include "NameIndex.h"
 #include "VelmoError.h"
 #include "Windows1252.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -35,11 +35,6 @@ const QByteArray Utf16LeBom("\xFF\xFE", 2);
 // Lookups that go through the lines not yet indexed before a section's keys
 // get a hash index: a few reads in a huge section stay cheap, many stay linear.
 constexpr int SearchesBeforeIndexing = 64;
-
-QString fullPath(const QString &fileName)
-{
-    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-}
 
 } // namespace
 
@@ -470,13 +465,13 @@ public:
         return false;
     }
 
-    // Streams the new content into the file: untouched stretches straight
-    // from the bytes as read, written lines encoded as the file is.
-    class FileSink
+    // Renders the new content: untouched stretches straight from the bytes
+    // as read, written lines encoded as the file is.
+    class ContentSink
     {
     public:
-        FileSink(QSaveFile &file, const Private &ini)
-            : m_file(file)
+        ContentSink(QByteArray &out, const Private &ini)
+            : m_out(out)
             , m_ini(ini)
         {
         }
@@ -496,53 +491,52 @@ public:
         {
             if (text.isEmpty())
                 return;
+            const qsizetype at = m_out.size();
             if (m_ini.encoding == Encoding::Ansi) {
-                QByteArray bytes(text.size(), Qt::Uninitialized);
+                m_out.resize(at + text.size());
                 for (qsizetype i = 0; i < text.size(); ++i)
-                    bytes[i] = static_cast<char>(Windows1252::fromUnicode(text[i].unicode()));
-                write(bytes.constData(), bytes.size());
+                    m_out[at + i] = static_cast<char>(Windows1252::fromUnicode(text[i].unicode()));
             } else {
-                QByteArray bytes(2 * text.size(), Qt::Uninitialized);
-                qToLittleEndian<char16_t>(text.constData(), text.size(), bytes.data());
-                write(bytes.constData(), bytes.size());
+                m_out.resize(at + 2 * text.size());
+                qToLittleEndian<char16_t>(text.constData(), text.size(), m_out.data() + at);
             }
             m_last = text.back().unicode();
         }
 
-        bool empty() const { return m_written == m_start; }
+        bool empty() const { return m_out.size() == m_start; }
         bool endsWithLineBreak() const { return isLineBreak(m_last); }
-        void write(const char *data, qsizetype size)
-        {
-            if (m_file.write(data, size) != size)
-                m_ini.writeError();
-            m_written += size;
-        }
-        void begin() { m_start = m_written; }
+        void write(const char *data, qsizetype size) { m_out.append(data, size); }
+        void begin() { m_start = m_out.size(); }
 
     private:
-        QSaveFile &m_file;
+        QByteArray &m_out;
         const Private &m_ini;
-        qsizetype m_written = 0;
         qsizetype m_start = 0;
         char16_t m_last = 0;
     };
 
-    [[noreturn]] void writeError() const { throw VelmoError(u"Unable to write to "_s + fullPath(fileName)); }
+    // The file is there but cannot be read, so the staged writes cannot be
+    // merged into it.
+    [[noreturn]] void unreadableError() const
+    {
+        throw FileWriteError(fileName,
+            QFileInfo(fileName).isFile() ? FileWriteError::Cause::AccessDenied : FileWriteError::Cause::NotAFile);
+    }
 
-    void commit()
+    TIniFile::Written commit()
     {
         ensureLoaded();
         if (staged.empty())
-            return;
+            return TIniFile::Written::Nothing;
         if (state == FileState::Unreadable)
-            writeError();
+            unreadableError();
         // The snapshot may be old: if the file's size, time stamps or identity
         // changed since it was read, apply the staged writes to what it holds
         // now, so that nothing another program wrote meanwhile is lost.
         if (FileStamp::of(fileName) != stamp) {
             FileContent current = readFile(fileName);
             if (current.stamp.state == FileState::Unreadable)
-                writeError();
+                unreadableError();
             if (current.stamp.state == state && current.bytes == raw) {
                 stamp = current.stamp;
             } else {
@@ -560,23 +554,10 @@ public:
         }
         staged.clear();
         if (!hasChanges())
-            return;
-        QSaveFile file(fileName);
-        // The new content replaces the file in one step where the folder lets
-        // us create the replacement. Where it does not but the file itself is
-        // writable (a protected folder), it is written in place, as the
-        // platform's own profile functions do: not atomic, but saved.
-        file.setDirectWriteFallback(true);
-        if (!file.open(QIODevice::WriteOnly))
-            writeError();
-        // QSaveFile copies the permissions including the "current user" flags,
-        // which for root turn any execute bit into the owner's; keep the bits
-        // exactly as they were.
-        if (state == FileState::Present) {
-            constexpr auto userFlags = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
-            file.setPermissions(QFileInfo(fileName).permissions() & ~userFlags);
-        }
-        FileSink sink(file, *this);
+            return TIniFile::Written::Nothing;
+        QByteArray content;
+        content.reserve(raw.size() + 256);
+        ContentSink sink(content, *this);
         if (encoding == Encoding::Utf16Le) {
             sink.write(Utf16LeBom.constData(), Utf16LeBom.size());
             sink.begin();
@@ -585,13 +566,13 @@ public:
         } else {
             renderInto(AnsiUnits{ raw.constData(), raw.size() }, sink);
         }
-        if (!file.commit())
-            writeError();
+        const FileReplace::Method method = FileReplace::replace(fileName, content);
         // Read back lazily: the next use sees the file as written.
         loaded = false;
         parsed = false;
         sections.clear();
         sectionIndex.clear();
+        return method == FileReplace::Method::InPlace ? TIniFile::Written::InPlace : TIniFile::Written::Replaced;
     }
 
     QString fileName;
@@ -673,7 +654,7 @@ void TIniFile::StageString(const QString &section, const QString &key, const QSt
     d->stage({ section, key, value });
 }
 
-void TIniFile::UpdateFile()
+TIniFile::Written TIniFile::UpdateFile()
 {
-    d->commit();
+    return d->commit();
 }
