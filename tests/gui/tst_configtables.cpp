@@ -582,6 +582,11 @@ void TestConfigTables::saveRefusesWhatCannotBeStored_data()
     QTest::newRow("a character Windows-1252 has not")
         << u"EditLogoEst"_s << u"C:\\logo\u4E2D.png"_s << u"o campo \"Logo Estabelecimento\" da página \"PDV\""_s
         << u"Windows-1252"_s;
+    QTest::newRow("a line feed in a plain field")
+        << u"EditPortaAcbr"_s << u"COM\n3"_s << u"o campo \"Porta\" da página \"PDV\""_s << u"quebra de linha"_s;
+    QTest::newRow("a carriage return in a plain field") << u"EditLogo"_s << u"C:\\a\rb.png"_s
+                                                        << u"o campo \"Logo SoftwareHouse\" da página \"PDV\""_s
+                                                        << u"quebra de linha"_s;
     QTest::newRow("refused in Config.ini: ConfigGeral.ini is not written either")
         << u"EditSenhaDB"_s << u"senha€"_s << u"o campo \"Senha\" da página \"Data Base\""_s << u"cifra"_s;
 }

@@ -4,6 +4,7 @@
 // deciphers to or in its length.
 #include "ConfigSchema.h"
 #include "ConfigTables.h"
+#include "IniFile.h"
 #include "MyUtil.h"
 #include "ValueCipher.h"
 #include "VelmoConfig.h"
@@ -13,13 +14,17 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +88,51 @@ void compareFiles(const QByteArray &cli, const QByteArray &window, const QString
     }
 }
 
+
+// The window's save over `folder`: loads what is there, sets `values`, saves.
+void saveThroughTheWindow(const QString &folder, const Values &values)
+{
+    TFormPrincipal form(folder, [] { return Today; });
+    form.runFormShowOnFirstShow = false;
+    try {
+        form.CarregaConfig();
+    } catch (const VelmoError &) {
+        // A missing colour; the other values are loaded.
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        setControl(&form, controlOf(it.key()), it.value());
+    form.GravaConfig();
+}
+
+VelmoConfig::Result applyThroughVelmoConfig(const QString &folder, const Values &values)
+{
+    QJsonObject desired;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        desired.insert(it.key(), it.value());
+    QByteArray json = QJsonDocument(desired).toJson();
+    QBuffer input(&json);
+    input.open(QIODevice::ReadOnly);
+    VelmoConfig::Context context;
+    context.arguments = QStringList{ u"aplicar"_s, u"-"_s, u"--pasta"_s, folder };
+    context.input = &input;
+    context.dailyPasswordVariable = u"21202415"_s;
+    context.today = [] { return Today; };
+    return VelmoConfig::run(context);
+}
+
+// A file's text: UTF-16 after its byte-order mark, else one character per byte.
+QString textOf(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    return QString::fromLatin1(bytes);
+}
+
+QByteArray utf16File(const QString &text)
+{
+    return QByteArray("\xFF\xFE", 2)
+        + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+}
 } // namespace
 
 class TestVelmoConfigJanela : public QObject
@@ -92,6 +142,8 @@ class TestVelmoConfigJanela : public QObject
 private Q_SLOTS:
     void sameFilesAsTheWindow_data();
     void sameFilesAsTheWindow();
+    void bothKeepWhatTheyDoNotWrite_data();
+    void bothKeepWhatTheyDoNotWrite();
 };
 
 void TestVelmoConfigJanela::sameFilesAsTheWindow_data()
@@ -143,37 +195,101 @@ void TestVelmoConfigJanela::sameFilesAsTheWindow()
             writeFile(dir->filePath(u"Config.ini"_s), config);
     }
 
-    {
-        TFormPrincipal form(windowDir.path(), [] { return Today; });
-        form.runFormShowOnFirstShow = false;
-        try {
-            form.CarregaConfig();
-        } catch (const VelmoError &) {
-            // A missing colour; the other values are loaded.
-        }
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            setControl(&form, controlOf(it.key()), it.value());
-        form.GravaConfig();
-    }
-
-    QJsonObject desired;
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        desired.insert(it.key(), it.value());
-    QByteArray json = QJsonDocument(desired).toJson();
-    QBuffer input(&json);
-    input.open(QIODevice::ReadOnly);
-    VelmoConfig::Context context;
-    context.arguments = QStringList{ u"aplicar"_s, u"-"_s, u"--pasta"_s, cliDir.path() };
-    context.input = &input;
-    context.dailyPasswordVariable = u"21202415"_s;
-    context.today = [] { return Today; };
-    const VelmoConfig::Result result = VelmoConfig::run(context);
+    saveThroughTheWindow(windowDir.path(), values);
+    const VelmoConfig::Result result = applyThroughVelmoConfig(cliDir.path(), values);
     QVERIFY2(result.exitCode == VelmoConfig::Changed, result.err.constData());
 
     for (const QString &name : { u"ConfigGeral.ini"_s, u"Config.ini"_s }) {
         const QByteArray cli = readFile(cliDir.filePath(name));
         QVERIFY(!cli.isEmpty());
         compareFiles(cli, readFile(windowDir.filePath(name)), name);
+    }
+}
+
+void TestVelmoConfigJanela::bothKeepWhatTheyDoNotWrite_data()
+{
+    QTest::addColumn<QByteArray>("geral");
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QStringList>("foreignLines"); // lines of other programs, with their line ends
+    QTest::addColumn<Values>("values");
+
+    const QString enc7 = ValueCipher::encipher(u"velho"_s, 7);
+    const Values values{ { u"impressora_porta"_s, u"COM9"_s }, { u"api_servidor"_s, u"api.nova"_s },
+        { u"api_senha"_s, u"s3nh@"_s }, { u"impressora_modelo"_s, u"ppEscVox"_s } };
+    QTest::newRow("UTF-16 with LF line ends")
+        << utf16File(u"; Configuração ☃\n[DADOS]\nSERVIDOR="_s + enc7
+               + u"\nOUTRO=ção ☃\n[OUTRA]\nCHAVE=valor\n[PDV]\nIMPMODELO=1\n[CORES]\nESTRUTURA=0\nTEXTO=0\n"_s)
+        << QByteArray("[DADOS]\r\nTIMEOUT=30 s\xe7\r\n[LOG]\r\nNIVEL=2\r\n")
+        << QStringList{ u"; Configuração ☃\n"_s, u"OUTRO=ção ☃\n"_s, u"[OUTRA]\nCHAVE=valor\n"_s,
+               u"TIMEOUT=30 sç\r\n"_s, u"[LOG]\r\nNIVEL=2\r\n"_s }
+        << values;
+    QTest::newRow("Windows-1252 with LF line ends, one file untouched")
+        << QByteArray("; Configura\xe7\xe3o\n[dados]\nServidor = " + enc7.toLatin1()
+               + "\nEXTRA=a\xe7\xfa\x80\n[PDV]\nIMPMODELO=1\n[CORES]\nESTRUTURA=0\nTEXTO=0\n")
+        << QByteArray("[DADOS]\r\nTIMEOUT=30\r\n") << QStringList{ u"; Configuração\n"_s, u"EXTRA=açú\u0080\n"_s }
+        << Values{ { u"api_servidor"_s, u"api.nova"_s }, { u"atacado"_s, u"S"_s } };
+}
+
+// What the two programs guarantee about a file they write: its code page and
+// its line ends, the lines of other programs byte for byte, every enciphered
+// key enciphered; velmo-config leaves a file without a change as it is.
+void TestVelmoConfigJanela::bothKeepWhatTheyDoNotWrite()
+{
+    QFETCH(QByteArray, geral);
+    QFETCH(QByteArray, config);
+    QFETCH(QStringList, foreignLines);
+    QFETCH(Values, values);
+
+    static const QRegularExpression enciphered(u"^(?:(?:[0-9A-F]{2}){2,})?$"_s);
+    for (const bool window : { true, false }) {
+        const QString who = window ? u"window"_s : u"velmo-config"_s;
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u"ConfigGeral.ini"_s), geral);
+        writeFile(dir.filePath(u"Config.ini"_s), config);
+        const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6));
+        for (const QString &name : { u"ConfigGeral.ini"_s, u"Config.ini"_s }) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        if (window) {
+            saveThroughTheWindow(dir.path(), values);
+        } else {
+            const VelmoConfig::Result result = applyThroughVelmoConfig(dir.path(), values);
+            QVERIFY2(result.exitCode == VelmoConfig::Changed, result.err.constData());
+        }
+
+        QString written;
+        for (const ConfigSchema::File &file : ConfigSchema::Files) {
+            const QString name = file.fileName.toString();
+            const QByteArray before = name == u"Config.ini" ? config : geral;
+            const QByteArray after = readFile(dir.filePath(name));
+            const bool requested = std::any_of(file.settings.begin(), file.settings.end(),
+                [&](const ConfigSchema::Setting &s) { return values.contains(s.alias.toString()); });
+            if (!window && !requested) {
+                QVERIFY2(after == before, qPrintable(who + u": "_s + name));
+                QCOMPARE(QFileInfo(dir.filePath(name)).lastModified(), old);
+                written += textOf(after);
+                continue;
+            }
+            QCOMPARE(after.startsWith("\xFF\xFE"), before.startsWith("\xFF\xFE"));
+            const QString text = textOf(after);
+            const bool crlf = textOf(before).contains(u"\r\n"_s);
+            QVERIFY2(crlf ? text.count(u'\n') == text.count(u"\r\n"_s) && text.count(u'\r') == text.count(u'\n')
+                          : !text.contains(u'\r'),
+                qPrintable(who + u": "_s + name + u" line ends"_s));
+            written += text;
+            const TIniFile ini(dir.filePath(name));
+            for (const ConfigSchema::Setting &setting : file.settings) {
+                if (ConfigSchema::storedForm(setting.kind) != ConfigSchema::StoredForm::Enciphered)
+                    continue;
+                const QString stored = ini.ReadString(setting.section.toString(), setting.key.toString(), {});
+                QVERIFY2(enciphered.match(stored).hasMatch(), qPrintable(who + u": "_s + stored));
+                if (values.contains(setting.alias.toString()))
+                    QCOMPARE(ValueCipher::decipher(stored), values.value(setting.alias.toString()));
+            }
+        }
+        for (const QString &line : foreignLines)
+            QVERIFY2(written.contains(line), qPrintable(who + u": "_s + line));
     }
 }
 

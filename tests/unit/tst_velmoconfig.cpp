@@ -236,6 +236,7 @@ void TestVelmoConfig::refusalsWriteNothing_data()
         u"2047"_s);
     row("a character Windows-1252 has not", { u"definir"_s, u"logo_estabelecimento=C:\\logo\u4E2D.png"_s }, Failed,
         u"Windows-1252"_s);
+    row("a line break in a plain value", { u"definir"_s, u"impressora_porta=COM\r\n3"_s }, Failed, u"quebra de linha"_s);
     row("same setting twice", { u"definir"_s, u"atacado=S"_s, u"ConfigGeral.ini:PDV:ATACADO=N"_s }, Failed,
         u"mais de uma vez"_s);
     row("not NOME=VALOR", { u"definir"_s, u"atacado"_s }, Failed, u"Esperado NOME=VALOR"_s);
