@@ -1,6 +1,6 @@
 #include "ConfigTables.h"
 
-#include "IniFile.h"
+#include "ConfigWriter.h"
 #include "PageControl.h"
 #include "StrToInt.h"
 #include "VelmoError.h"
@@ -12,7 +12,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <memory>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -75,6 +74,17 @@ template <typename T> T *control(QWidget *form, QStringView name)
     if (!widget)
         throw VelmoError(u"A janela não tem o controle \"%1\"."_s.arg(name));
     return widget;
+}
+
+const Row &rowOf(const S::Setting &setting)
+{
+    for (const File &file : Files) {
+        for (const Row &row : file.rows) {
+            if (row.setting == &setting)
+                return row;
+        }
+    }
+    throw VelmoError(u"Nenhum controle mostra a chave \"%1\"."_s.arg(setting.key));
 }
 
 const Row &rowOf(QStringView controlName)
@@ -188,21 +198,19 @@ void updatePreview(QWidget *form, const Preview &preview)
 
 void save(QWidget *form, const QString &folder)
 {
-    std::vector<std::unique_ptr<TIniFile>> staged;
-    for (const File &file : Files) {
-        auto ini = std::make_unique<TIniFile>(S::filePath(folder, file.fileName));
-        for (const Row &row : file.rows) {
-            try {
-                ini->StageString(row.setting->section.toString(), row.setting->key.toString(),
-                    S::storedValue(*row.setting, shownValue(form, row)));
-            } catch (const VelmoError &error) {
-                throw VelmoError(u"o %1 não pode ser gravado: %2"_s.arg(fieldName(form, row), error.text()));
-            }
-        }
-        staged.push_back(std::move(ini));
+    std::vector<ConfigWriter::FileValues> files;
+    for (size_t f = 0; f < Files.size(); ++f) {
+        ConfigWriter::FileValues &values = files.emplace_back();
+        values.file = &S::Files[f];
+        for (const Row &row : Files[f].rows)
+            values.values.push_back({ row.setting, shownValue(form, row) });
     }
-    for (const auto &ini : staged)
-        ini->UpdateFile();
+    try {
+        ConfigWriter::write(folder, files);
+    } catch (const ConfigWriter::Refused &refused) {
+        throw VelmoError(
+            u"o %1 não pode ser gravado: %2"_s.arg(fieldName(form, rowOf(refused.setting())), refused.text()));
+    }
 }
 
 void load(QWidget *form, const QString &folder)
@@ -218,7 +226,7 @@ void load(QWidget *form, const QString &folder)
         }
     }
     // On a fresh install (no Config.ini) page "Data Base" keeps its design
-    // values: ConfigSchema::freshInstallShown.
+    // values: ConfigSchema::Setting::freshInstall.
     loadFile(form, folder, Files[1], S::Files[1], failures);
     if (!failures.isEmpty())
         throw VelmoError(failures.join(u'\n'));

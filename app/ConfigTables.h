@@ -46,16 +46,17 @@ struct Preview
 };
 extern const std::array<Preview, 2> Previews;
 
-// Moves every control's value into both files. Every value of both files is
-// converted and checked before anything is written, so a value that cannot be
-// stored writes nothing; the VelmoError then names the field and its page.
-// Then ConfigGeral.ini is replaced in one piece, then Config.ini; if the
-// first fails, the second is not touched.
+// Moves every control's value into both files through ConfigWriter. Every
+// value of both files is converted and checked before anything is written,
+// so a value that cannot be stored writes nothing; the VelmoError then names
+// the field and its page. Then ConfigGeral.ini is replaced in one piece, then
+// Config.ini; if the first fails, the second is not touched (the
+// ConfigWriter::WriteFailed says "Unable to write to" and the path).
 void save(QWidget *form, const QString &folder);
 
 // Reads both files into the controls, ConfigGeral.ini first, then updates
 // the previews, then Config.ini (a missing one gives page "Data Base" its
-// design values, ConfigSchema::freshInstallShown). A value that cannot be
+// design values, ConfigSchema::Setting::freshInstall). A value that cannot be
 // converted leaves its control as it was and the load goes on, so that a
 // later save does not replace stored values with whatever the window held; at
 // the end one VelmoError names every such field.

@@ -1,11 +1,6 @@
 #include "ApplyValues.h"
 
-#include "IniFile.h"
-#include "VelmoError.h"
-
-#include <memory>
-
-using namespace Qt::StringLiterals;
+#include <QFileInfo>
 
 namespace ApplyValues {
 
@@ -27,58 +22,63 @@ bool differs(const S::Loaded &loaded, const QString &shown)
     return !loaded.present || !loaded.error.isEmpty() || !loaded.problem.isEmpty() || loaded.shown != shown;
 }
 
-// What the key of a setting that does not change is staged as: what the
-// editor's save writes for the value it loaded (enciphered anew, like the
-// editor does), or the stored text as it stands when it does not load.
-QString kept(const S::Loaded &loaded)
-{
-    if (!loaded.error.isEmpty() || !loaded.problem.isEmpty())
-        return loaded.stored;
-    return S::storedValue(*loaded.setting, loaded.shown);
-}
-
 } // namespace
 
-Outcome apply(const QString &folder, const std::vector<Desired> &desired)
+QStringList Plan::fileNames() const
 {
-    Outcome outcome;
-    std::vector<std::unique_ptr<TIniFile>> staged;
+    QStringList names;
+    for (const ConfigWriter::FileValues &file : files)
+        names << file.file->fileName.toString();
+    return names;
+}
+
+QStringList Plan::names(const QStringList &fileNames) const
+{
+    QStringList names;
+    for (const Change &change : changes) {
+        if (fileNames.isEmpty() || fileNames.contains(change.before.setting->fileName.toString()))
+            names << change.before.setting->alias.toString();
+    }
+    return names;
+}
+
+Plan plan(const QString &folder, const std::vector<Desired> &desired)
+{
+    Plan result;
+    std::vector<std::vector<S::Loaded>> loaded;
+    std::vector<bool> changed;
     for (const S::File &file : S::Files) {
-        const std::vector<S::Loaded> values = S::load(folder, file);
-        QStringList changed;
-        for (const S::Loaded &loaded : values) {
-            const Desired *wanted = find(desired, loaded.setting);
-            if (wanted && differs(loaded, wanted->shown))
-                changed << loaded.setting->alias.toString();
-        }
-        if (changed.isEmpty())
-            continue;
-        auto ini = std::make_unique<TIniFile>(S::filePath(folder, file.fileName));
-        for (const S::Loaded &loaded : values) {
-            const S::Setting &setting = *loaded.setting;
-            const Desired *wanted = find(desired, &setting);
-            try {
-                const QString stored
-                    = wanted && differs(loaded, wanted->shown) ? S::storedValue(setting, wanted->shown) : kept(loaded);
-                ini->StageString(setting.section.toString(), setting.key.toString(), stored);
-            } catch (const VelmoError &error) {
-                throw Refused{ u"%1 não pode ser gravado: %2"_s.arg(setting.alias, error.text()) };
+        std::vector<S::Loaded> values = S::load(folder, file);
+        bool fileChanged = false;
+        for (const S::Loaded &value : values) {
+            const Desired *wanted = find(desired, value.setting);
+            if (wanted && differs(value, wanted->shown)) {
+                result.changes.push_back({ value, wanted->shown });
+                fileChanged = true;
             }
         }
-        staged.push_back(std::move(ini));
-        outcome.files << file.fileName.toString();
-        outcome.names << changed;
+        loaded.push_back(std::move(values));
+        changed.push_back(fileChanged);
     }
-    QStringList written;
-    for (size_t i = 0; i < staged.size(); ++i) {
-        try {
-            staged[i]->UpdateFile();
-        } catch (const VelmoError &error) {
-            throw WriteFailed{ error.text(), written };
+    if (result.changes.empty())
+        return result;
+    for (size_t f = 0; f < S::Files.size(); ++f) {
+        const S::File &file = S::Files[f];
+        if (!changed[f] && QFileInfo::exists(S::filePath(folder, file.fileName)))
+            continue;
+        ConfigWriter::FileValues &values = result.files.emplace_back();
+        values.file = &file;
+        for (const S::Loaded &value : loaded[f]) {
+            const S::Setting &setting = *value.setting;
+            const Desired *wanted = find(desired, &setting);
+            if (wanted && differs(value, wanted->shown))
+                values.values.push_back({ &setting, wanted->shown });
+            else if (!value.present)
+                values.values.push_back(
+                    { &setting, setting.addedAs.isNull() ? value.shown : setting.addedAs.toString() });
         }
-        written << outcome.files[qsizetype(i)];
     }
-    return outcome;
+    return result;
 }
 
 } // namespace ApplyValues

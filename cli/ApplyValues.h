@@ -1,14 +1,15 @@
 #pragma once
 
 #include "ConfigSchema.h"
+#include "ConfigWriter.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
-// Bringing the two files to a desired state, the way the editor's save
-// writes them, while writing nothing that is already so.
+// Bringing the two files to a desired state through the editor's own writer,
+// while writing nothing that is already so.
 namespace ApplyValues {
 
 struct Desired
@@ -17,32 +18,32 @@ struct Desired
     QString shown; // the value as the editor shows it
 };
 
-struct Outcome
+// A desired value that differs from what the file holds (a missing key or a
+// stored value that does not load counts as different).
+struct Change
 {
-    QStringList files; // the files written
-    QStringList names; // the aliases of the settings that changed
+    ConfigSchema::Loaded before;
+    QString after; // as the editor shows it
 };
 
-// A file is written only when one of its desired settings differs from what
-// the file holds (a missing key or a stored value that does not load counts
-// as different). Such a file gets every key of its table exactly as the
-// editor's save writes it for the same values (enciphered values anew); a
-// stored value that does not load, and that is not being set, stays as it is
-// rather than being replaced by a guess. Every value of both files is converted and checked
-// before anything is written; then each file is replaced in one piece.
-//
-// Throws Refused (nothing written) when a value cannot be stored, and
-// WriteFailed when a file cannot be written; `written` then names the files
-// already replaced.
-struct Refused
+// What bringing the files to the desired state writes. A file is written
+// when one of its desired values differs; then every file that does not
+// exist yet is created as well, as the editor's save creates both. A written
+// file gets the changed keys, plus the keys of its table that it lacks, with
+// what the editor shows for them (its fresh-install values where the file is
+// new; the colours their preview's design colour, Setting::addedAs). Every
+// other key, a stored value that does not load included, stays as it is.
+struct Plan
 {
-    QString text;
+    std::vector<Change> changes; // in table order
+    std::vector<ConfigWriter::FileValues> files; // in writing order
+
+    QStringList fileNames() const;
+    // The changed settings' aliases, of the files named (all when empty).
+    QStringList names(const QStringList &files = {}) const;
 };
-struct WriteFailed
-{
-    QString text;
-    QStringList written;
-};
-Outcome apply(const QString &folder, const std::vector<Desired> &desired);
+
+// Reads both files; throws VelmoError when one cannot be read.
+Plan plan(const QString &folder, const std::vector<Desired> &desired);
 
 } // namespace ApplyValues

@@ -2,8 +2,10 @@
 
 #include "ApplyValues.h"
 #include "ConfigSchema.h"
+#include "ConfigWriter.h"
 #include "DailyPassword.h"
 #include "Help.h"
+#include "JsonInput.h"
 #include "StrToInt.h"
 #include "VelmoError.h"
 
@@ -28,17 +30,21 @@ namespace S = ConfigSchema;
 namespace {
 
 // Ends the command with an exit code and a message for standard error.
+// `details` go into the JSON result beside "erro" (after a partial write:
+// "alterado" true, the files written and the one that failed).
 struct Failure
 {
     int exitCode;
     QString text;
-    bool changed = false; // a file was written before the failure
+    QJsonObject details = {};
 };
 
 struct Options
 {
     bool json = false;
     bool help = false;
+    bool simulate = false; // --simular: check everything, write nothing, say what would change
+    bool allowEmptyPassword = false; // --permitir-senha-vazia
     std::optional<QString> folder;
     std::optional<QString> dailyPassword;
     QStringList operands; // the command, then its arguments
@@ -64,6 +70,14 @@ Options parseOptions(const QStringList &arguments)
         }
         if (arg == u"-h" || arg == u"--help") {
             options.help = true;
+            continue;
+        }
+        if (arg == u"--simular") {
+            options.simulate = true;
+            continue;
+        }
+        if (arg == u"--permitir-senha-vazia") {
+            options.allowEmptyPassword = true;
             continue;
         }
         const qsizetype equals = arg.indexOf(u'=');
@@ -94,6 +108,21 @@ void checkDailyPassword(const Options &options, const Context &context)
         throw Failure{ AccessDenied, u"A Senha Está Incorreta Favor Corrigir ou Contactar o Suporte"_s };
 }
 
+// Why a file cannot be read, in Portuguese (the system's own text is English).
+QString readProblem(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return info.absoluteDir().exists() ? u"o arquivo não existe"_s : u"a pasta do arquivo não existe"_s;
+    if (info.isDir())
+        return u"é uma pasta, não um arquivo"_s;
+    if (!info.isFile())
+        return u"não é um arquivo comum"_s;
+    if (!info.isReadable())
+        return u"sem permissão para ler o arquivo"_s;
+    return u"o sistema não permitiu a leitura"_s;
+}
+
 QString checkedFolder(const Options &options, const Context &context)
 {
     const QString folder = options.folder.value_or(context.ownFolder);
@@ -105,7 +134,7 @@ QString checkedFolder(const Options &options, const Context &context)
         QFile probe(path);
         if (probe.exists() && !probe.open(QIODevice::ReadOnly))
             throw Failure{ FileError,
-                u"Não foi possível ler \"%1\": %2"_s.arg(QDir::toNativeSeparators(path), probe.errorString()) };
+                u"Não foi possível ler \"%1\": %2."_s.arg(QDir::toNativeSeparators(path), readProblem(path)) };
     }
     return folder;
 }
@@ -138,9 +167,14 @@ QString fullName(const S::Setting &setting)
 
 // Refuses what the editor would not let a user enter; the message never
 // repeats a secret.
-void checkInput(const S::Setting &setting, const QString &shown)
+void checkInput(const S::Setting &setting, const QString &shown, const Options &options)
 {
     const auto refuse = [&](const QString &why) { throw Failure{ Failed, u"%1: %2"_s.arg(setting.alias, why) }; };
+    try {
+        S::checkOneLine(shown);
+    } catch (const VelmoError &error) {
+        refuse(error.text() + u". Nada foi gravado."_s);
+    }
     const auto items = S::itemsOf(setting.kind);
     switch (setting.kind) {
     case S::Kind::PrinterModel:
@@ -161,12 +195,17 @@ void checkInput(const S::Setting &setting, const QString &shown)
     case S::Kind::Colour: {
         int value = 0;
         if (!TryStrToInt(shown, value))
-            refuse(u"cor inválida: '%1' is not a valid integer value"_s.arg(shown));
+            refuse(u"cor inválida: \"%1\" não é um número inteiro; use $00BBGGRR (hexadecimal) ou um número decimal."_s
+                       .arg(shown));
         return;
     }
+    case S::Kind::Secret:
+        // One empty vault variable must not empty the password of every terminal.
+        if (shown.isEmpty() && !options.allowEmptyPassword)
+            refuse(u"a senha está vazia. Nada foi gravado; para gravar uma senha vazia, use --permitir-senha-vazia."_s);
+        return;
     case S::Kind::Text:
     case S::Kind::Enciphered:
-    case S::Kind::Secret:
         return;
     }
 }
@@ -185,32 +224,35 @@ QString readSecret(const S::Setting &setting, const QString &source, const Conte
         QFile file(source.mid(1));
         if (!file.open(QIODevice::ReadOnly))
             throw Failure{ Failed,
-                u"%1: não foi possível ler o arquivo \"%2\": %3"_s.arg(
-                    setting.alias, QDir::toNativeSeparators(file.fileName()), file.errorString()) };
+                u"%1: não foi possível ler o arquivo \"%2\": %3."_s.arg(
+                    setting.alias, QDir::toNativeSeparators(file.fileName()), readProblem(file.fileName())) };
         bytes = file.readAll();
     } else {
         throw Failure{ Failed,
             u"%1 é uma senha e não pode vir na linha de comando (a lista de processos mostra os "
             "argumentos): use %1=- (entrada padrão) ou %1=@ARQUIVO."_s.arg(setting.alias) };
     }
-    if (bytes.endsWith('\n'))
-        bytes.chop(1);
-    if (bytes.endsWith('\r'))
+    // Exactly one line end: LF, or CRLF as Windows hands standard input over.
+    if (bytes.endsWith("\r\n"))
+        bytes.chop(2);
+    else if (bytes.endsWith('\n'))
         bytes.chop(1);
     return QString::fromUtf8(bytes);
 }
 
-void addDesired(std::vector<ApplyValues::Desired> &desired, const S::Setting &setting, const QString &shown)
+void addDesired(
+    std::vector<ApplyValues::Desired> &desired, const S::Setting &setting, const QString &shown, const Options &options)
 {
     for (const ApplyValues::Desired &d : desired) {
         if (d.setting == &setting)
             throw Failure{ Failed, u"%1 foi dado mais de uma vez."_s.arg(setting.alias) };
     }
-    checkInput(setting, shown);
+    checkInput(setting, shown, options);
     desired.push_back({ &setting, shown });
 }
 
-std::vector<ApplyValues::Desired> desiredFromArguments(const QStringList &arguments, const Context &context)
+std::vector<ApplyValues::Desired> desiredFromArguments(
+    const QStringList &arguments, const Context &context, const Options &options)
 {
     if (arguments.isEmpty())
         throw Failure{ Failed, u"definir precisa de pelo menos um NOME=VALOR."_s };
@@ -223,12 +265,14 @@ std::vector<ApplyValues::Desired> desiredFromArguments(const QStringList &argume
                 u"Esperado NOME=VALOR, veio \"%1\"."_s.arg(argument.left(equals < 0 ? argument.size() : 0)) };
         const S::Setting &setting = settingNamed(argument.left(equals));
         const QString value = argument.mid(equals + 1);
-        addDesired(desired, setting, isSecret(setting) ? readSecret(setting, value, context, stdinUsed) : value);
+        addDesired(
+            desired, setting, isSecret(setting) ? readSecret(setting, value, context, stdinUsed) : value, options);
     }
     return desired;
 }
 
-std::vector<ApplyValues::Desired> desiredFromJson(const QStringList &arguments, const Context &context)
+std::vector<ApplyValues::Desired> desiredFromJson(
+    const QStringList &arguments, const Context &context, const Options &options)
 {
     if (arguments.size() != 1)
         throw Failure{ Failed, u"aplicar precisa de um ARQUIVO.json (ou \"-\" para a entrada padrão)."_s };
@@ -241,21 +285,19 @@ std::vector<ApplyValues::Desired> desiredFromJson(const QStringList &arguments, 
         QFile file(source);
         if (!file.open(QIODevice::ReadOnly))
             throw Failure{ Failed,
-                u"Não foi possível ler \"%1\": %2"_s.arg(QDir::toNativeSeparators(source), file.errorString()) };
+                u"Não foi possível ler \"%1\": %2."_s.arg(QDir::toNativeSeparators(source), readProblem(source)) };
         bytes = file.readAll();
     }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw Failure{ Failed,
-            u"JSON malformado (posição %1): %2"_s.arg(parseError.offset).arg(parseError.errorString()) };
-    if (!document.isObject())
-        throw Failure{ Failed, u"O JSON deve ser um objeto {\"NOME\": \"VALOR\", ...}."_s };
+    std::vector<JsonInput::Member> members;
+    try {
+        members = JsonInput::objectMembers(bytes);
+    } catch (const VelmoError &error) {
+        throw Failure{ Failed, error.text() };
+    }
     std::vector<ApplyValues::Desired> desired;
-    const QJsonObject object = document.object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        const S::Setting &setting = settingNamed(it.key());
-        const QJsonValue value = it.value();
+    for (const JsonInput::Member &member : members) {
+        const S::Setting &setting = settingNamed(member.name);
+        const QJsonValue &value = member.value;
         QString shown;
         if (value.isString()) {
             shown = value.toString();
@@ -267,7 +309,7 @@ std::vector<ApplyValues::Desired> desiredFromJson(const QStringList &arguments, 
         } else {
             throw Failure{ Failed, u"%1: o valor deve ser um texto JSON."_s.arg(setting.alias) };
         }
-        addDesired(desired, setting, shown);
+        addDesired(desired, setting, shown, options);
     }
     return desired;
 }
@@ -281,6 +323,16 @@ struct Output
     QString err;
 };
 
+// The cipher's own text for a value that does not decipher is the window's
+// (English) conversion error; the console says it in Portuguese.
+const QString Undecipherable = u"o valor cifrado guardado não pode ser decifrado"_s;
+
+// Why a stored value does not load, in Portuguese; empty when it loads.
+QString reasonOf(const S::Loaded &loaded)
+{
+    return loaded.error.isEmpty() ? loaded.problem : Undecipherable;
+}
+
 QJsonObject settingObject(const S::Loaded &loaded)
 {
     const S::Setting &setting = *loaded.setting;
@@ -293,12 +345,12 @@ QJsonObject settingObject(const S::Loaded &loaded)
     if (isSecret(setting)) {
         object.insert(u"definida"_s, !loaded.stored.isEmpty());
         if (!loaded.error.isEmpty())
-            object.insert(u"erro"_s, u"o valor guardado não pode ser decifrado"_s);
+            object.insert(u"erro"_s, Undecipherable);
         return object;
     }
     object.insert(u"valor"_s, loaded.shown);
     if (!loaded.error.isEmpty())
-        object.insert(u"erro"_s, loaded.error);
+        object.insert(u"erro"_s, Undecipherable);
     if (!loaded.problem.isEmpty())
         object.insert(u"aviso"_s, loaded.problem);
     return object;
@@ -307,24 +359,13 @@ QJsonObject settingObject(const S::Loaded &loaded)
 // What a person sees of a value; a secret only as set or not.
 QString shownForPeople(const S::Loaded &loaded)
 {
-    if (isSecret(*loaded.setting)) {
-        if (!loaded.error.isEmpty())
-            return u"(ilegível: o valor guardado não pode ser decifrado)"_s;
-        return loaded.stored.isEmpty() ? u"(vazia)"_s : u"(definida)"_s;
-    }
     if (!loaded.error.isEmpty())
-        return u"(ilegível: %1)"_s.arg(loaded.error);
+        return u"(ilegível: %1)"_s.arg(Undecipherable);
+    if (isSecret(*loaded.setting))
+        return loaded.stored.isEmpty() ? u"(vazia)"_s : u"(definida)"_s;
     if (!loaded.problem.isEmpty())
         return u"%1  (aviso: %2)"_s.arg(loaded.shown, loaded.problem);
     return loaded.shown;
-}
-
-// Why a stored value does not load; for a secret without the stored text.
-QString reasonOf(const S::Loaded &loaded)
-{
-    if (isSecret(*loaded.setting) && !loaded.error.isEmpty())
-        return u"o valor guardado não pode ser decifrado"_s;
-    return loaded.error.isEmpty() ? loaded.problem : loaded.error;
 }
 
 std::vector<S::Loaded> loadAll(const QString &folder)
@@ -366,12 +407,15 @@ int obter(const QString &folder, const QStringList &arguments, Output &output)
     for (const S::Loaded &loaded : loadAll(folder)) {
         if (loaded.setting != &setting)
             continue;
+        const QString reason = reasonOf(loaded);
         if (output.json)
             output.out = QString::fromUtf8(QJsonDocument(settingObject(loaded)).toJson(QJsonDocument::Indented));
-        else if (loaded.error.isEmpty())
+        else if (reason.isEmpty())
             output.out = (isSecret(setting) ? shownForPeople(loaded) : loaded.shown) + u'\n';
-        if (!loaded.error.isEmpty()) {
-            output.err = u"%1: %2\n"_s.arg(setting.alias, reasonOf(loaded));
+        // What the editor would show for a value that does not load is a guess:
+        // no value, and the reason.
+        if (!reason.isEmpty()) {
+            output.err = u"%1: %2\n"_s.arg(setting.alias, reason);
             return Problems;
         }
         return Ok;
@@ -405,29 +449,126 @@ int verificar(const QString &folder, const QStringList &arguments, Output &outpu
     return problems.isEmpty() ? Ok : Problems;
 }
 
-int change(const QString &folder, const std::vector<ApplyValues::Desired> &desired, Output &output)
+// A changed value before and after; a password only as "(definida)",
+// "(alterada)" or "(vazia)". Null before: the key was not in the file.
+QJsonValue valueBefore(const S::Loaded &before)
 {
-    ApplyValues::Outcome outcome;
-    try {
-        outcome = ApplyValues::apply(folder, desired);
-    } catch (const ApplyValues::Refused &refused) {
-        throw Failure{ Failed, refused.text + u" Nada foi gravado."_s };
-    } catch (const ApplyValues::WriteFailed &failed) {
-        const QString written
-            = failed.written.isEmpty() ? u"Nada foi gravado."_s : u"Já gravado: %1."_s.arg(failed.written.join(u", "));
-        throw Failure{ FileError, u"Não foi possível gravar: %1. %2"_s.arg(failed.text, written),
-            !failed.written.isEmpty() };
+    if (!before.present)
+        return QJsonValue::Null;
+    if (!before.error.isEmpty())
+        return u"(ilegível)"_s;
+    if (isSecret(*before.setting))
+        return before.stored.isEmpty() ? u"(vazia)"_s : u"(definida)"_s;
+    if (!before.problem.isEmpty())
+        return u"(ilegível: %1)"_s.arg(before.stored);
+    return before.shown;
+}
+
+QString valueAfter(const ApplyValues::Change &change)
+{
+    if (!isSecret(*change.before.setting))
+        return change.after;
+    if (change.after.isEmpty())
+        return u"(vazia)"_s;
+    return change.before.present && !change.before.stored.isEmpty() ? u"(alterada)"_s : u"(definida)"_s;
+}
+
+QJsonArray changesObject(const ApplyValues::Plan &plan, const QStringList &files)
+{
+    QJsonArray changes;
+    for (const ApplyValues::Change &change : plan.changes) {
+        const S::Setting &setting = *change.before.setting;
+        if (!files.contains(setting.fileName.toString()))
+            continue;
+        changes.append(
+            QJsonObject{ { u"nome"_s, setting.alias.toString() }, { u"arquivo"_s, setting.fileName.toString() },
+                { u"antes"_s, valueBefore(change.before) }, { u"depois"_s, valueAfter(change) } });
     }
-    const bool changed = !outcome.files.isEmpty();
+    return changes;
+}
+
+QString changesText(const QJsonArray &changes)
+{
+    const auto shown = [](const QJsonValue &value) {
+        if (value.isNull())
+            return u"(ausente)"_s;
+        const QString text = value.toString();
+        return text.startsWith(u'(') ? text : u'"' + text + u'"';
+    };
+    QString text;
+    for (const QJsonValue &change : changes)
+        text += u"  %1: %2 -> %3\n"_s.arg(
+            change[u"nome"_s].toString(), shown(change[u"antes"_s]), shown(change[u"depois"_s]));
+    return text;
+}
+
+QStringList inPlaceWarnings(const QStringList &files)
+{
+    QStringList warnings;
+    for (const QString &file : files)
+        warnings << u"%1 foi gravado por cima do arquivo antigo, e não trocado de uma vez: a pasta não permite "
+                    "criar arquivos. Uma queda no meio da gravação pode deixá-lo pela metade; dê ao usuário "
+                    "permissão de gravar na pasta."_s.arg(file);
+    return warnings;
+}
+
+QString warningsText(const QStringList &warnings)
+{
+    QString text;
+    for (const QString &warning : warnings)
+        text += u"Aviso: "_s + warning + u'\n';
+    return text;
+}
+
+int change(
+    const QString &folder, const std::vector<ApplyValues::Desired> &desired, const Options &options, Output &output)
+{
+    const ApplyValues::Plan plan = ApplyValues::plan(folder, desired);
+    ConfigWriter::Report report;
+    QStringList files;
+    try {
+        if (options.simulate) {
+            ConfigWriter::check(folder, plan.files);
+            files = plan.fileNames();
+        } else {
+            report = ConfigWriter::write(folder, plan.files);
+            files = report.written();
+        }
+    } catch (const ConfigWriter::Refused &refused) {
+        throw Failure{ Failed,
+            u"%1 não pode ser gravado: %2. Nada foi gravado."_s.arg(refused.setting().alias, refused.text()) };
+    } catch (const ConfigWriter::WriteFailed &failed) {
+        const QStringList written = failed.done().written();
+        const QStringList warnings = inPlaceWarnings(failed.done().writtenInPlace());
+        output.err = warningsText(warnings);
+        const QString text = u"Não foi possível gravar \"%1\": %2. %3"_s.arg(failed.path(), failed.explanation(),
+            written.isEmpty() ? u"Nada foi gravado."_s
+                              : u"Já gravado: %1; as mudanças de %2 não foram gravadas."_s.arg(
+                                  written.join(u", "), failed.fileName()));
+        throw Failure{ FileError, text,
+            QJsonObject{ { u"alterado"_s, !written.isEmpty() }, { u"arquivos"_s, QJsonArray::fromStringList(written) },
+                { u"nomes"_s, QJsonArray::fromStringList(plan.names(written)) },
+                { u"mudancas"_s, changesObject(plan, written) }, { u"falhou"_s, failed.fileName() },
+                { u"avisos"_s, QJsonArray::fromStringList(warnings) } } };
+    }
+    const bool changed = !files.isEmpty();
+    const QStringList warnings = inPlaceWarnings(report.writtenInPlace());
+    const QJsonArray changes = changesObject(plan, files);
+    output.err = warningsText(warnings);
     if (output.json) {
-        output.out = QString::fromUtf8(QJsonDocument(
-            QJsonObject{ { u"alterado"_s, changed }, { u"arquivos"_s, QJsonArray::fromStringList(outcome.files) },
-                { u"nomes"_s, QJsonArray::fromStringList(outcome.names) } })
-                                           .toJson(QJsonDocument::Indented));
-    } else if (changed) {
-        output.out = u"Gravado: %1 (%2).\n"_s.arg(outcome.files.join(u", "), outcome.names.join(u", "));
+        output.out = QString::fromUtf8(
+            QJsonDocument(QJsonObject{ { u"alterado"_s, changed }, { u"simulado"_s, options.simulate },
+                              { u"arquivos"_s, QJsonArray::fromStringList(files) },
+                              { u"nomes"_s, QJsonArray::fromStringList(plan.names(files)) }, { u"mudancas"_s, changes },
+                              { u"avisos"_s, QJsonArray::fromStringList(warnings) } })
+                .toJson(QJsonDocument::Indented));
+    } else if (!changed) {
+        output.out = options.simulate ? u"Simulação: nada mudaria; os arquivos já têm esses valores.\n"_s
+                                      : u"Nada mudou: os arquivos já têm esses valores.\n"_s;
     } else {
-        output.out = u"Nada mudou: os arquivos já têm esses valores.\n"_s;
+        output.out = (options.simulate ? u"Simulação, nada foi gravado. Seria gravado: %1.\n"_s : u"Gravado: %1.\n"_s)
+                         .arg(files.join(u", "))
+            + changesText(changes);
     }
     return changed ? Changed : Ok;
 }
@@ -447,6 +588,9 @@ int runCommand(const Options &options, const Context &context, Output &output)
     static const QStringList Commands{ u"mostrar"_s, u"obter"_s, u"definir"_s, u"aplicar"_s, u"verificar"_s };
     if (!Commands.contains(command))
         throw Failure{ Failed, u"Comando desconhecido: \"%1\". Comandos: %2."_s.arg(command, Commands.join(u", ")) };
+    const bool changes = command == u"definir" || command == u"aplicar";
+    if (!changes && (options.simulate || options.allowEmptyPassword))
+        throw Failure{ Failed, u"As opções --simular e --permitir-senha-vazia só valem para definir e aplicar."_s };
 
     checkDailyPassword(options, context);
     const QString folder = checkedFolder(options, context);
@@ -457,9 +601,10 @@ int runCommand(const Options &options, const Context &context, Output &output)
     if (command == u"verificar")
         return verificar(folder, arguments, output);
     // Every value is read and checked before the files are looked at.
-    const std::vector<ApplyValues::Desired> desired
-        = command == u"definir" ? desiredFromArguments(arguments, context) : desiredFromJson(arguments, context);
-    return change(folder, desired, output);
+    const std::vector<ApplyValues::Desired> desired = command == u"definir"
+        ? desiredFromArguments(arguments, context, options)
+        : desiredFromJson(arguments, context, options);
+    return change(folder, desired, options, output);
 }
 
 } // namespace
@@ -472,18 +617,21 @@ Result run(const Context &context)
         try {
             exitCode = runCommand(parseOptions(context.arguments), context, output);
         } catch (const VelmoError &error) {
-            // The INI engine could not read a file.
+            // The INI engine could not read a file; its texts are Portuguese.
             throw Failure{ FileError, error.text() };
         }
     } catch (const Failure &failure) {
         exitCode = failure.exitCode;
-        output.err = failure.text + u'\n';
+        output.err += failure.text + u'\n';
         output.out.clear();
-        if (output.json)
-            output.out = QString::fromUtf8(QJsonDocument(
-                QJsonObject{ { u"alterado"_s, failure.changed }, { u"erro"_s, failure.text },
-                    { u"codigo"_s,
-                        failure.exitCode } }).toJson(QJsonDocument::Indented));
+        if (output.json) {
+            QJsonObject result{ { u"alterado"_s, false } };
+            for (auto it = failure.details.begin(); it != failure.details.end(); ++it)
+                result.insert(it.key(), it.value());
+            result.insert(u"erro"_s, failure.text);
+            result.insert(u"codigo"_s, failure.exitCode);
+            output.out = QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Indented));
+        }
     }
     return { exitCode, output.out.toUtf8(), output.err.toUtf8() };
 }

@@ -39,36 +39,36 @@ const std::array<QStringView, 3> NfceItems{ u"NORMAL", u"REDUZIDA", u"ESCPOS" };
 // The terminal reads these keys in exactly these forms; the order is the order
 // in which the keys are written and read. Aliases read like the captions.
 const std::array<Setting, 22> ConfigGeral{ {
-    { u"ConfigGeral.ini", u"DADOS", u"SERVIDOR", Enciphered, u"", u"api_servidor" },
-    { u"ConfigGeral.ini", u"DADOS", u"PORTA", Enciphered, u"", u"api_porta" },
-    { u"ConfigGeral.ini", u"DADOS", u"API_U", Enciphered, u"", u"api_usuario" },
-    { u"ConfigGeral.ini", u"DADOS", u"API_S", Secret, u"", u"api_senha" },
-    { u"ConfigGeral.ini", u"PDV", u"IMPMODELO", PrinterModel, u"0", u"impressora_modelo" },
-    { u"ConfigGeral.ini", u"PDV", u"TIPOIMP", NfceItem, u"0", u"impressao_nfce" },
-    { u"ConfigGeral.ini", u"PDV", u"IMPPORTA", Text, u"", u"impressora_porta" },
-    { u"ConfigGeral.ini", u"PDV", u"IMPMARGEM", Text, u"", u"margem_e" },
-    { u"ConfigGeral.ini", u"PDV", u"IMPESPLINHA", Text, u"", u"espaco_l" },
-    { u"ConfigGeral.ini", u"PDV", u"IMPESPCUPOM", Text, u"", u"espaco_c" },
-    { u"ConfigGeral.ini", u"PDV", u"IMPCORTAP", SimNao, u"N", u"cortar_papel" },
-    { u"ConfigGeral.ini", u"PDV", u"IMPLOGO", SimNao, u"N", u"imp_logo" },
-    { u"ConfigGeral.ini", u"PDV", u"IMPGENERICA", SimNao, u"N", u"generica" },
-    { u"ConfigGeral.ini", u"PDV", u"ENCABAST", SimNao, u"N", u"enc_por_abastecimento" },
-    { u"ConfigGeral.ini", u"PDV", u"NAOFISCAL", SimNao, u"N", u"pdv_nao_fiscal" },
-    { u"ConfigGeral.ini", u"PDV", u"AUTOPOSTO", SimNao, u"N", u"limpar_abastec_automatico" },
-    { u"ConfigGeral.ini", u"PDV", u"ATACADO", SimNao, u"N", u"atacado" },
-    { u"ConfigGeral.ini", u"PDV", u"ENCTOTBRUTO", SimNao, u"N", u"enc_tot_bruto" },
-    { u"ConfigGeral.ini", u"CORES", u"ESTRUTURA", Colour, u"", u"cor_estruturas" },
-    { u"ConfigGeral.ini", u"CORES", u"TEXTO", Colour, u"", u"cor_txt_estruturas" },
-    { u"ConfigGeral.ini", u"CORES", u"LOGO", Text, u"", u"logo_softwarehouse" },
-    { u"ConfigGeral.ini", u"CORES", u"LOGOEST", Text, u"", u"logo_estabelecimento" },
+    { u"ConfigGeral.ini", u"DADOS", u"SERVIDOR", Enciphered, u"", u"api_servidor", u"", {} },
+    { u"ConfigGeral.ini", u"DADOS", u"PORTA", Enciphered, u"", u"api_porta", u"", {} },
+    { u"ConfigGeral.ini", u"DADOS", u"API_U", Enciphered, u"", u"api_usuario", u"", {} },
+    { u"ConfigGeral.ini", u"DADOS", u"API_S", Secret, u"", u"api_senha", u"", {} },
+    { u"ConfigGeral.ini", u"PDV", u"IMPMODELO", PrinterModel, u"0", u"impressora_modelo", u"ppTexto", {} },
+    { u"ConfigGeral.ini", u"PDV", u"TIPOIMP", NfceItem, u"0", u"impressao_nfce", u"NORMAL", {} },
+    { u"ConfigGeral.ini", u"PDV", u"IMPPORTA", Text, u"", u"impressora_porta", u"", {} },
+    { u"ConfigGeral.ini", u"PDV", u"IMPMARGEM", Text, u"", u"margem_e", u"", {} },
+    { u"ConfigGeral.ini", u"PDV", u"IMPESPLINHA", Text, u"", u"espaco_l", u"", {} },
+    { u"ConfigGeral.ini", u"PDV", u"IMPESPCUPOM", Text, u"", u"espaco_c", u"", {} },
+    { u"ConfigGeral.ini", u"PDV", u"IMPCORTAP", SimNao, u"N", u"cortar_papel", u"N", {} },
+    { u"ConfigGeral.ini", u"PDV", u"IMPLOGO", SimNao, u"N", u"imp_logo", u"N", {} },
+    { u"ConfigGeral.ini", u"PDV", u"IMPGENERICA", SimNao, u"N", u"generica", u"N", {} },
+    { u"ConfigGeral.ini", u"PDV", u"ENCABAST", SimNao, u"N", u"enc_por_abastecimento", u"N", {} },
+    { u"ConfigGeral.ini", u"PDV", u"NAOFISCAL", SimNao, u"N", u"pdv_nao_fiscal", u"N", {} },
+    { u"ConfigGeral.ini", u"PDV", u"AUTOPOSTO", SimNao, u"N", u"limpar_abastec_automatico", u"N", {} },
+    { u"ConfigGeral.ini", u"PDV", u"ATACADO", SimNao, u"N", u"atacado", u"N", {} },
+    { u"ConfigGeral.ini", u"PDV", u"ENCTOTBRUTO", SimNao, u"N", u"enc_tot_bruto", u"N", {} },
+    { u"ConfigGeral.ini", u"CORES", u"ESTRUTURA", Colour, u"", u"cor_estruturas", u"", u"$00C0C0C0" },
+    { u"ConfigGeral.ini", u"CORES", u"TEXTO", Colour, u"", u"cor_txt_estruturas", u"", u"$00000000" },
+    { u"ConfigGeral.ini", u"CORES", u"LOGO", Text, u"", u"logo_softwarehouse", u"", {} },
+    { u"ConfigGeral.ini", u"CORES", u"LOGOEST", Text, u"", u"logo_estabelecimento", u"", {} },
 } };
 
 const std::array<Setting, 5> Config{ {
-    { u"Config.ini", u"DADOS", u"SERVIDOR", Enciphered, u"", u"banco_servidor" },
-    { u"Config.ini", u"DADOS", u"BANCO", Enciphered, u"", u"banco_nome" },
-    { u"Config.ini", u"DADOS", u"PORTA", Enciphered, u"", u"banco_porta" },
-    { u"Config.ini", u"DADOS", u"USUARIO", Enciphered, u"", u"banco_usuario" },
-    { u"Config.ini", u"DADOS", u"SENHA", Secret, u"", u"banco_senha" },
+    { u"Config.ini", u"DADOS", u"SERVIDOR", Enciphered, u"", u"banco_servidor", u"", {} },
+    { u"Config.ini", u"DADOS", u"BANCO", Enciphered, u"", u"banco_nome", u"", {} },
+    { u"Config.ini", u"DADOS", u"PORTA", Enciphered, u"", u"banco_porta", u"1433", {} },
+    { u"Config.ini", u"DADOS", u"USUARIO", Enciphered, u"", u"banco_usuario", u"sa", {} },
+    { u"Config.ini", u"DADOS", u"SENHA", Secret, u"", u"banco_senha", BuildSettings::DefaultDbPassword, {} },
 } };
 
 const std::array<File, 2> Files{ {
@@ -146,8 +146,29 @@ QString shownValue(const Setting &setting, const QString &stored)
     Q_UNREACHABLE();
 }
 
+void checkOneLine(QStringView shown)
+{
+    for (const QChar c : shown) {
+        switch (c.unicode()) {
+        case u'\n':
+        case u'\v':
+        case u'\f':
+        case u'\r':
+        case 0x85:
+        case 0x2028:
+        case 0x2029:
+            throw VelmoError(
+                u"o valor contém uma quebra de linha (U+%1), e cada configuração guarda uma linha só"_s.arg(
+                    QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0')));
+        default:
+            break;
+        }
+    }
+}
+
 QString storedValue(const Setting &setting, const QString &shown)
 {
+    checkOneLine(shown);
     switch (storedForm(setting.kind)) {
     case StoredForm::Enciphered:
         // A plain Crypt("C") may pick a start byte that garbles some texts;
@@ -169,19 +190,6 @@ QString storedValue(const Setting &setting, const QString &shown)
     Q_UNREACHABLE();
 }
 
-QString freshInstallShown(const Setting &setting)
-{
-    if (setting.fileName != u"Config.ini")
-        return {};
-    if (setting.key == u"PORTA")
-        return QStringLiteral("1433");
-    if (setting.key == u"USUARIO")
-        return QStringLiteral("sa");
-    if (setting.key == u"SENHA")
-        return QString::fromUtf16(BuildSettings::DefaultDbPassword);
-    return {};
-}
-
 std::vector<Loaded> load(const QString &folder, const File &file)
 {
     const TIniFile ini(filePath(folder, file.fileName));
@@ -199,15 +207,14 @@ std::vector<Loaded> load(const QString &folder, const File &file)
         loaded.stored = ini.ReadString(section, key, setting.readDefault.toString());
         loaded.present
             = ini.ReadString(section, key, Missing1) != Missing1 || ini.ReadString(section, key, Missing2) != Missing2;
-        if (freshInstall && !freshInstallShown(setting).isEmpty()) {
-            loaded.shown = freshInstallShown(setting);
-            result.push_back(std::move(loaded));
-            continue;
-        }
-        try {
-            loaded.shown = shownValue(setting, loaded.stored);
-        } catch (const VelmoError &error) {
-            loaded.error = error.text();
+        if (freshInstall) {
+            loaded.shown = setting.freshInstall.toString();
+        } else {
+            try {
+                loaded.shown = shownValue(setting, loaded.stored);
+            } catch (const VelmoError &error) {
+                loaded.error = error.text();
+            }
         }
         switch (storedForm(setting.kind)) {
         case StoredForm::Index: {
@@ -225,7 +232,9 @@ std::vector<Loaded> load(const QString &folder, const File &file)
             if (setting.kind == Colour) {
                 int colour = 0;
                 if (!TryStrToInt(loaded.stored, colour))
-                    loaded.problem = u"'%1' is not a valid integer value"_s.arg(loaded.stored);
+                    loaded.problem = loaded.stored.isEmpty()
+                        ? u"a cor está vazia ou não está no arquivo, e o editor não a carrega"_s
+                        : u"a cor guardada \"%1\" não é um número inteiro"_s.arg(loaded.stored);
             }
             break;
         case StoredForm::Enciphered:

@@ -43,6 +43,16 @@ struct Setting
     Kind kind;
     QStringView readDefault; // stored text a missing key reads as
     QStringView alias; // velmo-config's short name
+    // What the editor shows for it where its file does not exist yet: empty
+    // texts, item 0 of each list, boxes unchecked, and on page "Data Base"
+    // the values the page is designed with (port "1433", user "sa", the
+    // default password), so that the first save stores them.
+    QStringView freshInstall;
+    // Where velmo-config adds the key to a file that lacks it, it writes this
+    // rather than what the editor shows; null for every setting but the two
+    // colours, which the editor cannot load empty: they get the colour their
+    // preview shows by design.
+    QStringView addedAs;
 };
 
 struct File
@@ -73,10 +83,15 @@ QString filePath(const QString &folder, QStringView fileName);
 // does not decipher.
 QString shownValue(const Setting &setting, const QString &stored);
 
+// Refuses (VelmoError) a value with a line break of any kind (CR, LF, VT,
+// FF, NEL, LS, PS): each setting is one line, also where it is enciphered.
+void checkOneLine(QStringView shown);
+
 // Shown text to stored text: enciphered so that it deciphers back (a new
 // random start byte each call), an item's text, in any case, as its index
-// ("-1" for text of no item), "S" only for "S". Throws VelmoError when the cipher cannot
-// carry the text. What the file itself can hold, TIniFile checks when staged.
+// ("-1" for text of no item), "S" only for "S". Throws VelmoError when the
+// value has a line break or the cipher cannot carry the text. What the file
+// itself can hold, TIniFile checks when staged.
 QString storedValue(const Setting &setting, const QString &shown);
 
 // One setting as a file holds it.
@@ -86,22 +101,18 @@ struct Loaded
     bool present = false; // the key is in the file
     QString stored; // as read; the read default when the key is missing
     QString shown; // what the editor shows; empty when `error` is set
-    QString error; // the stored text cannot be shown (an enciphered value that does not decipher)
+    // The stored text cannot be shown: an enciphered value that does not
+    // decipher, with the cipher's own text (the one the window shows).
+    QString error;
     // The stored text is not the form the editor writes, though the editor
     // shows something for it: an index that is not a number or names no item,
     // S/N other than "S" or "N", a colour that is not an integer.
     QString problem;
 };
 
-// What a setting shows on a fresh install, where its file does not exist
-// yet: the database connection keeps the values the editor's page "Data Base"
-// is designed with (port "1433", user "sa", the default password), so that
-// the first save stores them; empty for every other setting.
-QString freshInstallShown(const Setting &setting);
-
-// Reads every setting of a file, in table order. A missing file reads as
-// empty, but for the fresh-install values above. A value that cannot be shown is reported in its row and does not
-// stop the others.
+// Reads every setting of a file, in table order. A missing file shows each
+// setting's freshInstall value. A value that cannot be shown is reported in
+// its row and does not stop the others.
 std::vector<Loaded> load(const QString &folder, const File &file);
 
 } // namespace ConfigSchema

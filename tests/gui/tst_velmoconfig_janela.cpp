@@ -5,11 +5,14 @@
 #include "ConfigSchema.h"
 #include "ConfigTables.h"
 #include "IniFile.h"
+#include "ModalDriver.h"
 #include "MyUtil.h"
+#include "PageControl.h"
 #include "ValueCipher.h"
 #include "VelmoConfig.h"
 #include "VelmoError.h"
 #include "uFormPrincipal.h"
+#include "uFormSenha.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -20,11 +23,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +39,7 @@ namespace {
 
 using Values = QMap<QString, QString>; // alias -> value as the window shows it
 const QDate Today(2024, 1, 15);
+const QString TodaysPassword = u"21202415"_s;
 
 QByteArray readFile(const QString &path)
 {
@@ -69,6 +77,15 @@ QString controlOf(const QString &alias)
     return {};
 }
 
+// A line with the blanks around its "=" taken out: the window rewrites every
+// key, velmo-config leaves a key it does not change as the file spells it.
+QString normalLine(const QByteArray &line)
+{
+    const QString text = QString::fromLatin1(line);
+    const qsizetype equals = text.indexOf(u'=');
+    return equals < 0 ? text : text.left(equals).trimmed() + u'=' + text.mid(equals + 1).trimmed() + u'\r';
+}
+
 // Two files are the same but for enciphered values that decipher alike.
 void compareFiles(const QByteArray &cli, const QByteArray &window, const QString &name)
 {
@@ -79,15 +96,14 @@ void compareFiles(const QByteArray &cli, const QByteArray &window, const QString
     for (qsizetype i = 0; i < a.size(); ++i) {
         if (a[i] == b[i])
             continue;
-        const auto ma = enciphered.match(QString::fromLatin1(a[i]));
-        const auto mb = enciphered.match(QString::fromLatin1(b[i]));
+        const auto ma = enciphered.match(normalLine(a[i]));
+        const auto mb = enciphered.match(normalLine(b[i]));
         QVERIFY2(ma.hasMatch() && mb.hasMatch() && ma.captured(1) == mb.captured(1),
             qPrintable(name + u": "_s + QString::fromLatin1(a[i]) + u" | "_s + QString::fromLatin1(b[i])));
         QCOMPARE(ma.captured(2).size(), mb.captured(2).size());
         QCOMPARE(TUtil::Crypt(u"D"_s, ma.captured(2)), TUtil::Crypt(u"D"_s, mb.captured(2)));
     }
 }
-
 
 // The window's save over `folder`: loads what is there, sets `values`, saves.
 void saveThroughTheWindow(const QString &folder, const Values &values)
@@ -115,7 +131,7 @@ VelmoConfig::Result applyThroughVelmoConfig(const QString &folder, const Values 
     VelmoConfig::Context context;
     context.arguments = QStringList{ u"aplicar"_s, u"-"_s, u"--pasta"_s, folder };
     context.input = &input;
-    context.dailyPasswordVariable = u"21202415"_s;
+    context.dailyPasswordVariable = TodaysPassword;
     context.today = [] { return Today; };
     return VelmoConfig::run(context);
 }
@@ -126,6 +142,77 @@ QString textOf(const QByteArray &bytes)
     if (bytes.startsWith("\xFF\xFE"))
         return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
     return QString::fromLatin1(bytes);
+}
+
+// velmo-config run in-process over `folder`.
+VelmoConfig::Result velmoConfig(const QString &folder, const QStringList &args, QByteArray input = {})
+{
+    QBuffer in(&input);
+    in.open(QIODevice::ReadOnly);
+    VelmoConfig::Context context;
+    context.arguments = args + QStringList{ u"--pasta"_s, folder };
+    context.input = &in;
+    context.dailyPasswordVariable = TodaysPassword;
+    context.today = [] { return Today; };
+    return VelmoConfig::run(context);
+}
+
+// The modal windows the real main window shows when it starts on `folder`
+// and is given the day's password: just the password dialog when the files
+// load without a message.
+QStringList modalsWhenOpened(const QString &folder)
+{
+    TFormPrincipal window(folder, [] { return Today; });
+    ModalDriver script({ [](QWidget *modal, QList<Seen> &seen) {
+        auto *dialog = qobject_cast<TFormSenha *>(modal);
+        seen << Seen{ QString::fromLatin1(modal->metaObject()->className()), {}, {}, {} };
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            seen.last().text = box->text();
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        dialog->findChild<QLineEdit *>(u"EditSenha"_s)->setText(TodaysPassword);
+        dialog->findChild<QPushButton *>(u"btnOk"_s)->click();
+    } });
+    window.show();
+    const bool done = QTest::qWaitFor([&] { return script.done() && window.pcPrincipal->isVisible(); }, 10000);
+    window.close();
+    QStringList seen;
+    for (const Seen &s : std::as_const(script.seen))
+        seen << s.kind + (s.text.isEmpty() ? QString() : u": "_s + s.text);
+    if (!done)
+        seen << u"(the window did not come into use)"_s;
+    return seen;
+}
+
+// A random value of the setting's kind, one the terminal's files hold as it is.
+QString randomValue(const ConfigSchema::Setting &setting, QRandomGenerator &random)
+{
+    const auto pick = [&random](std::initializer_list<QString> values) {
+        return *(values.begin() + random.bounded(int(values.size())));
+    };
+    switch (setting.kind) {
+    case ConfigSchema::Kind::Text:
+        return pick({ u"COM3"_s, u"0,6"_s, QString(), u"C:\\Logos\\Padaria São João [1].png"_s,
+            u"\\\\servidor\\impressora"_s, u"a=b;c # d"_s });
+    case ConfigSchema::Kind::Enciphered:
+        return pick({ u"api.velmo.local"_s, u"10.0.0.5\\SQLEXPRESS"_s, u"VELMO_PRODUÇÃO"_s, u"8080"_s, QString(),
+            u"p\"a's"_s });
+    case ConfigSchema::Kind::Secret:
+        return pick({ u"s3nh@"_s, u"p\"a's#s"_s, u"Zq9!segredo"_s, u"çé ü"_s });
+    case ConfigSchema::Kind::SimNao:
+        return pick({ u"S"_s, u"N"_s });
+    case ConfigSchema::Kind::PrinterModel:
+        return ConfigSchema::PrinterModels[random.bounded(int(ConfigSchema::PrinterModels.size()))].toString();
+    case ConfigSchema::Kind::NfceItem:
+        return ConfigSchema::NfceItems[random.bounded(int(ConfigSchema::NfceItems.size()))].toString();
+    case ConfigSchema::Kind::Colour:
+        return random.bounded(2)
+            ? QString::number(random.bounded(0x1000000))
+            : u"$00"_s + QString::number(random.bounded(0x1000000), 16).toUpper().rightJustified(6, u'0');
+    }
+    Q_UNREACHABLE();
 }
 
 QByteArray utf16File(const QString &text)
@@ -144,6 +231,7 @@ private Q_SLOTS:
     void sameFilesAsTheWindow();
     void bothKeepWhatTheyDoNotWrite_data();
     void bothKeepWhatTheyDoNotWrite();
+    void whatVelmoConfigWritesOpensInTheWindow();
 };
 
 void TestVelmoConfigJanela::sameFilesAsTheWindow_data()
@@ -290,6 +378,91 @@ void TestVelmoConfigJanela::bothKeepWhatTheyDoNotWrite()
         }
         for (const QString &line : foreignLines)
             QVERIFY2(written.contains(line), qPrintable(who + u": "_s + line));
+    }
+}
+
+// Random runs of definir and aplicar, from an empty folder, a folder with
+// both files and a folder with Config.ini alone: once velmo-config has
+// written, the window opens on the folder with no message, verificar finds
+// nothing, and every value asked for loads as asked.
+void TestVelmoConfigJanela::whatVelmoConfigWritesOpensInTheWindow()
+{
+    bool seedGiven = false;
+    const quint32 seed = qEnvironmentVariable("VELMO_TEST_SEED").toUInt(&seedGiven);
+    const quint32 usedSeed = seedGiven ? seed : QRandomGenerator::global()->generate();
+    qInfo("random seed %u (set VELMO_TEST_SEED=%u to replay)", usedSeed, usedSeed);
+    QRandomGenerator random(usedSeed);
+
+    std::vector<const ConfigSchema::Setting *> settings;
+    for (const ConfigSchema::File &file : ConfigSchema::Files)
+        for (const ConfigSchema::Setting &setting : file.settings)
+            settings.push_back(&setting);
+
+    QByteArray complete = "[DADOS]\r\n";
+    for (const char *key : { "SERVIDOR", "BANCO", "PORTA", "USUARIO", "SENHA" })
+        complete += key + ("=" + ValueCipher::encipher(QString::fromLatin1(key).toLower(), 3).toLatin1()) + "\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray geral, config;
+    } starts[] = {
+        { "empty folder", {}, {} },
+        { "both files", "[PDV]\r\nIMPMODELO=2\r\n[CORES]\r\nESTRUTURA=$00FF0000\r\nTEXTO=0\r\n[OUTRA]\r\nX=1\r\n",
+            complete },
+        { "Config.ini alone", {}, complete },
+    };
+    for (const auto &start : starts) {
+        QTemporaryDir dir;
+        if (!start.geral.isNull())
+            writeFile(dir.filePath(u"ConfigGeral.ini"_s), start.geral);
+        if (!start.config.isNull())
+            writeFile(dir.filePath(u"Config.ini"_s), start.config);
+        bool written = false;
+        for (int step = 0; step < 4; ++step) {
+            std::shuffle(settings.begin(), settings.end(), random);
+            Values desired;
+            QStringList args{ random.bounded(2) ? u"definir"_s : u"aplicar"_s };
+            QByteArray input;
+            QJsonObject json;
+            for (const ConfigSchema::Setting *setting : std::span(settings).first(1 + random.bounded(4))) {
+                const QString value = randomValue(*setting, random);
+                const QString alias = setting->alias.toString();
+                if (args.front() == u"aplicar") {
+                    json.insert(alias, value);
+                } else if (setting->kind != ConfigSchema::Kind::Secret) {
+                    args << alias + u'=' + value;
+                } else if (input.isEmpty()) {
+                    args << alias + u"=-"_s;
+                    input = value.toUtf8() + "\r\n";
+                } else {
+                    continue;
+                }
+                desired.insert(alias, value);
+            }
+            if (args.front() == u"aplicar") {
+                args << u"-"_s;
+                input = QJsonDocument(json).toJson();
+            }
+            const QString where = QString::fromLatin1(start.name) + u", step "_s + QString::number(step) + u": "_s
+                + args.join(u' ') + u" (seed "_s + QString::number(usedSeed) + u')';
+
+            const VelmoConfig::Result result = velmoConfig(dir.path(), args, input);
+            QVERIFY2(result.exitCode == VelmoConfig::Ok || result.exitCode == VelmoConfig::Changed,
+                qPrintable(where + u": "_s + QString::fromUtf8(result.err)));
+            written = written || result.exitCode == VelmoConfig::Changed;
+            if (!written)
+                continue;
+            for (const ConfigSchema::File &file : ConfigSchema::Files)
+                for (const ConfigSchema::Loaded &loaded : ConfigSchema::load(dir.path(), file))
+                    if (desired.contains(loaded.setting->alias.toString()))
+                        QVERIFY2(
+                            loaded.error.isEmpty() && loaded.shown == desired.value(loaded.setting->alias.toString()),
+                            qPrintable(where + u": "_s + loaded.setting->alias.toString()));
+            const VelmoConfig::Result check = velmoConfig(dir.path(), { u"verificar"_s });
+            QVERIFY2(check.exitCode == VelmoConfig::Ok, qPrintable(where + u": "_s + QString::fromUtf8(check.out)));
+            const QStringList modals = modalsWhenOpened(dir.path());
+            QVERIFY2(modals == QStringList{ u"TFormSenha"_s }, qPrintable(where + u": "_s + modals.join(u" | ")));
+        }
     }
 }
 
