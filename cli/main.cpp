@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #endif
 
@@ -15,6 +17,9 @@ int main(int argc, char *argv[])
 #ifdef Q_OS_WIN
     // Messages are UTF-8 text with accents.
     SetConsoleOutputCP(CP_UTF8);
+    // Standard input as its bytes: a UTF-16 JSON, or a password whose one
+    // line end (CRLF) velmo-config takes off itself.
+    _setmode(_fileno(stdin), _O_BINARY);
 #endif
     QFile input;
     input.open(stdin, QIODevice::ReadOnly);

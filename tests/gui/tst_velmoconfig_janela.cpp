@@ -239,14 +239,21 @@ void TestVelmoConfigJanela::sameFilesAsTheWindow_data()
     QTest::addColumn<QByteArray>("geral"); // null: no file
     QTest::addColumn<QByteArray>("config");
     QTest::addColumn<Values>("values");
+    QTest::addColumn<Values>("typedInTheWindow"); // set in the window only
 
+    // The window's first save writes the colours as empty as they load;
+    // velmo-config writes the colours the preview shows.
+    QTest::newRow("no files yet, a value of Config.ini only")
+        << QByteArray() << QByteArray() << Values{ { u"banco_servidor"_s, u"srv"_s } }
+        << Values{ { u"cor_estruturas"_s, u"$00C0C0C0"_s }, { u"cor_txt_estruturas"_s, u"$00000000"_s } };
     QTest::newRow("no files yet") << QByteArray() << QByteArray()
                                   << Values{ { u"impressora_modelo"_s, u"ppEscDaruma"_s },
                                          { u"impressao_nfce"_s, u"REDUZIDA"_s }, { u"imp_logo"_s, u"S"_s },
                                          { u"cor_estruturas"_s, u"$00FF8000"_s }, { u"cor_txt_estruturas"_s, u"255"_s },
                                          { u"api_servidor"_s, u"api.velmo.local"_s }, { u"margem_e"_s, u"1,5"_s },
                                          { u"logo_softwarehouse"_s, u"C:\\Logos\\Padaria São João.png"_s },
-                                         { u"banco_senha"_s, u"p\"a's#s"_s }, { u"banco_nome"_s, u"VELMO"_s } };
+                                         { u"banco_senha"_s, u"p\"a's#s"_s }, { u"banco_nome"_s, u"VELMO"_s } }
+                                  << Values();
 
     const QByteArray foreignGeral
         = "; Configura\xe7\xe3o do PDV\r\n[dados]\r\nServidor = " + ValueCipher::encipher(u"velho"_s, 7).toLatin1()
@@ -257,7 +264,8 @@ void TestVelmoConfigJanela::sameFilesAsTheWindow_data()
     QTest::newRow("files of other programs, keys in other case, keys missing")
         << foreignGeral << foreignConfig
         << Values{ { u"api_servidor"_s, u"novo"_s }, { u"cortar_papel"_s, u"N"_s }, { u"atacado"_s, u"S"_s },
-               { u"banco_usuario"_s, u"gerente"_s } };
+               { u"banco_usuario"_s, u"gerente"_s } }
+        << Values();
 
     // The window rewrites Config.ini with new start bytes; velmo-config
     // leaves it alone: the same values either way.
@@ -266,7 +274,7 @@ void TestVelmoConfigJanela::sameFilesAsTheWindow_data()
         completeConfig
             += key + ("=" + ValueCipher::encipher(QString::fromLatin1(key).toLower(), 3).toLatin1()) + "\r\n";
     QTest::newRow("one file changes") << foreignGeral << completeConfig
-                                      << Values{ { u"impressora_modelo"_s, u"ppExterno"_s } };
+                                      << Values{ { u"impressora_modelo"_s, u"ppExterno"_s } } << Values();
 }
 
 void TestVelmoConfigJanela::sameFilesAsTheWindow()
@@ -274,6 +282,7 @@ void TestVelmoConfigJanela::sameFilesAsTheWindow()
     QFETCH(QByteArray, geral);
     QFETCH(QByteArray, config);
     QFETCH(Values, values);
+    QFETCH(Values, typedInTheWindow);
 
     QTemporaryDir windowDir, cliDir;
     for (const QTemporaryDir *dir : { &windowDir, &cliDir }) {
@@ -283,7 +292,9 @@ void TestVelmoConfigJanela::sameFilesAsTheWindow()
             writeFile(dir->filePath(u"Config.ini"_s), config);
     }
 
-    saveThroughTheWindow(windowDir.path(), values);
+    Values inTheWindow = values;
+    inTheWindow.insert(typedInTheWindow);
+    saveThroughTheWindow(windowDir.path(), inTheWindow);
     const VelmoConfig::Result result = applyThroughVelmoConfig(cliDir.path(), values);
     QVERIFY2(result.exitCode == VelmoConfig::Changed, result.err.constData());
 
