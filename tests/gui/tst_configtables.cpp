@@ -588,8 +588,8 @@ void TestConfigTables::saveRefusesWhatCannotBeStored_data()
         << u"EditLogo"_s << u"C:\\a\rb.png"_s << u"o campo \"Logo SoftwareHouse\" da página \"PDV\""_s
         << u"quebra de linha"_s;
     QTest::newRow("a line break in an enciphered field, of any kind")
-        << u"edUserNameBD"_s << u"caixa\u2028um"_s << u"o campo \"Usuário\" da página \"API\""_s
-        << u"quebra de linha (U+2028)"_s;
+        << u"edUserNameBD"_s << u"caixa\u0085um"_s << u"o campo \"Usuário\" da página \"API\""_s
+        << u"quebra de linha (U+0085)"_s;
     QTest::newRow("refused in Config.ini: ConfigGeral.ini is not written either")
         << u"EditSenhaDB"_s << u"senha€"_s << u"o campo \"Senha\" da página \"Data Base\""_s << u"cifra"_s;
 }
