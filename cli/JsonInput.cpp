@@ -109,10 +109,12 @@ std::vector<Name> memberNames(QStringView text)
         const char16_t c = text[i].unicode();
         if (c == u'"') {
             const qsizetype start = i;
-            for (++i; text[i] != u'"'; ++i) {
+            for (++i; i < text.size() && text[i] != u'"'; ++i) {
                 if (text[i] == u'\\')
                     ++i;
             }
+            if (i >= text.size())
+                break;
             if (depth == 1 && nameNext) {
                 const QByteArray quoted = '[' + text.sliced(start, i + 1 - start).toUtf8() + ']';
                 names.push_back({ QJsonDocument::fromJson(quoted).array().first().toString(), start });
