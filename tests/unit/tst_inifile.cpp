@@ -626,8 +626,8 @@ void TestIniFile::ownerKeptByRoot()
         QCOMPARE(now.st_uid, uid_t(folderOwner));
         QCOMPARE(now.st_gid, gid_t(folderOwner));
     }
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-        QStringList{ u"Config.ini"_s });
+    QCOMPARE(
+        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{ u"Config.ini"_s });
 #else
     QSKIP("owners and groups are POSIX's");
 #endif
@@ -654,7 +654,8 @@ void TestIniFile::savesAsAnOrdinaryUser_data()
         << false << 0640 << user << user << true << true << QString();
     QTest::newRow("protected folder, writable file, other bits")
         << false << 0604 << user << user << true << true << QString();
-    QTest::newRow("protected folder, root's file writable by all") << false << 0666 << 0 << 0 << true << true << QString();
+    QTest::newRow("protected folder, root's file writable by all")
+        << false << 0666 << 0 << 0 << true << true << QString();
     QTest::newRow("protected folder, read-only file") << false << 0440 << user << user << false << true << QString();
     QTest::newRow("protected folder, no file") << false << -1 << user << user << false << false << QString();
 }
