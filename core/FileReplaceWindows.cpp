@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include <windows.h>
+
+#include <aclapi.h>
 
 using namespace Qt::StringLiterals;
 
@@ -69,8 +72,6 @@ Cause causeOf(DWORD error)
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_USER_MAPPED_FILE:
-    case ERROR_UNABLE_TO_REMOVE_REPLACED:
-    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
         return Cause::InUse;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
@@ -93,10 +94,6 @@ bool passing(DWORD error)
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_USER_MAPPED_FILE:
-    case ERROR_UNABLE_TO_REMOVE_REPLACED:
-    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
-    case ERROR_ALREADY_EXISTS: // created meanwhile: replaced at the next try
-    case ERROR_FILE_EXISTS:
         return true;
     default:
         return false;
@@ -171,29 +168,97 @@ private:
     DWORD m_error = ERROR_SUCCESS;
 };
 
-// One try at putting the replacement in the file's place.
+// Whether the file can be replaced now: opened for deletion while everything
+// is allowed to others, which fails while another program holds it without
+// letting it be deleted.
+DWORD replaceable(const QString &target)
+{
+    Handle probe(CreateFileW(wide(target), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return probe.valid() ? ERROR_SUCCESS : GetLastError();
+}
+
+// One try at putting the replacement in the file's place: one rename over it,
+// so that the terminal finds the old file or the new one, never none.
 DWORD tryReplace(const QString &target, const QString &replacement)
 {
-    // A ReplaceFileW that fails because another program holds the file leaves
-    // a backup of its own behind (rfXXXX.tmp, under Wine), so it is tried only
-    // when the file can be replaced now: opened with the access ReplaceFileW
-    // needs while everything is allowed to others.
-    Handle probe(
-        CreateFileW(wide(target), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!probe.valid()) {
-        const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND)
-            return error;
-        // No file (yet): the replacement becomes it, unless another program
-        // creates one meanwhile.
-        return MoveFileExW(wide(replacement), wide(target), MOVEFILE_WRITE_THROUGH) ? ERROR_SUCCESS : GetLastError();
-    }
-    probe.close();
-    // The replace that Windows offers keeps the file's security descriptor,
-    // short name and creation time.
-    return ReplaceFileW(wide(target), wide(replacement), nullptr, 0, nullptr, nullptr) ? ERROR_SUCCESS : GetLastError();
+    // A rename over a file that another program holds fails: tried only
+    // when the file can be replaced.
+    const DWORD state = replaceable(target);
+    if (state != ERROR_SUCCESS && state != ERROR_FILE_NOT_FOUND)
+        return state;
+    if (MoveFileExW(wide(replacement), wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return ERROR_SUCCESS;
+    const DWORD error = GetLastError();
+    // Windows says "access denied" when another program opened the file
+    // between the check and the rename.
+    if (error == ERROR_ACCESS_DENIED && replaceable(target) == ERROR_SHARING_VIOLATION)
+        return ERROR_SHARING_VIOLATION;
+    return error;
 }
+
+// The old file's access list, which the new file must carry before it takes
+// the file's place. Only a list with entries of its own, or one that takes
+// none from the folder, needs copying: a new file gets the folder's by itself.
+class AccessList
+{
+public:
+    explicit AccessList(const QString &target)
+    {
+        m_error = GetNamedSecurityInfoW(
+            wide(target), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &m_dacl, nullptr, &m_descriptor);
+        SECURITY_DESCRIPTOR_CONTROL control = 0;
+        DWORD revision = 0;
+        if (m_error == ERROR_SUCCESS && GetSecurityDescriptorControl(m_descriptor, &control, &revision))
+            m_protected = control & SE_DACL_PROTECTED;
+        m_own = m_protected;
+        for (DWORD i = 0; m_dacl && i < m_dacl->AceCount && !m_own; ++i) {
+            void *entry = nullptr;
+            m_own = GetAce(m_dacl, i, &entry) && !(static_cast<const ACE_HEADER *>(entry)->AceFlags & INHERITED_ACE);
+        }
+    }
+    ~AccessList() { LocalFree(m_descriptor); }
+    AccessList(const AccessList &) = delete;
+    AccessList &operator=(const AccessList &) = delete;
+
+    // ERROR_SUCCESS when `file` carries the list (or needs nothing).
+    DWORD copyTo(const QString &file) const
+    {
+        if (m_error != ERROR_SUCCESS || !m_dacl || !m_own)
+            return m_error;
+        if (m_protected)
+            return set(file, PROTECTED_DACL_SECURITY_INFORMATION, m_dacl);
+        // The entries it takes from the folder, the new file takes from the
+        // folder too; it is given the others.
+        std::vector<DWORD> buffer(m_dacl->AclSize / sizeof(DWORD) + 1);
+        const auto own = reinterpret_cast<PACL>(buffer.data());
+        if (!InitializeAcl(own, DWORD(buffer.size() * sizeof(DWORD)), m_dacl->AclRevision))
+            return GetLastError();
+        for (DWORD i = 0; i < m_dacl->AceCount; ++i) {
+            void *entry = nullptr;
+            if (!GetAce(m_dacl, i, &entry))
+                return GetLastError();
+            const auto *header = static_cast<const ACE_HEADER *>(entry);
+            if (!(header->AceFlags & INHERITED_ACE)
+                && !AddAce(own, m_dacl->AclRevision, MAXDWORD, entry, header->AceSize))
+                return GetLastError();
+        }
+        return set(file, UNPROTECTED_DACL_SECURITY_INFORMATION, own);
+    }
+
+private:
+    static DWORD set(const QString &file, SECURITY_INFORMATION inheritance, PACL dacl)
+    {
+        return SetNamedSecurityInfoW(const_cast<wchar_t *>(wide(file)), SE_FILE_OBJECT,
+            DACL_SECURITY_INFORMATION | inheritance, nullptr, nullptr, dacl, nullptr);
+    }
+
+    PSECURITY_DESCRIPTOR m_descriptor = nullptr;
+    PACL m_dacl = nullptr;
+    DWORD m_error = ERROR_SUCCESS;
+    bool m_protected = false;
+    bool m_own = false;
+};
 
 // Where no new file may be created beside it: the file is written over, as
 // the platform's profile functions do.
@@ -218,7 +283,7 @@ namespace FileReplace {
 
 Method replace(const QString &fileName, const QByteArray &bytes)
 {
-    // ReplaceFileW fails on relative paths (under Wine).
+    // The temporary file goes beside the file, named after its full path.
     const QString target = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
     const DWORD attributes = GetFileAttributesW(wide(target));
     const DWORD lookUp = GetLastError();
@@ -244,6 +309,17 @@ Method replace(const QString &fileName, const QByteArray &bytes)
     }
     if (const DWORD error = replacement.write(bytes))
         throw FileWriteError(fileName, causeOf(error));
+    if (existed) {
+        // The new file takes what Windows keeps with a file before it takes
+        // its place. Where its access list cannot be given to it (a network
+        // share may refuse it), the file is written in place, which keeps
+        // everything.
+        if (AccessList(target).copyTo(replacement.path()) != ERROR_SUCCESS)
+            return inPlace();
+        const DWORD wanted = (attributes & KeptAttributes) | FILE_ATTRIBUTE_ARCHIVE;
+        if (!SetFileAttributesW(wide(replacement.path()), wanted))
+            throw FileWriteError(fileName, causeOf(GetLastError()));
+    }
 
     for (std::size_t attempt = 0;; ++attempt) {
         const DWORD error = tryReplace(target, replacement.path());
@@ -256,15 +332,6 @@ Method replace(const QString &fileName, const QByteArray &bytes)
         Sleep(RetrySteps[attempt]);
     }
     replacement.taken();
-
-    // ReplaceFileW under Wine gives the file the replacement's attributes
-    // (hidden is lost); set them back as Windows keeps them.
-    if (existed) {
-        const DWORD wanted = (attributes & KeptAttributes) | FILE_ATTRIBUTE_ARCHIVE;
-        const DWORD now = GetFileAttributesW(wide(target));
-        if (now != INVALID_FILE_ATTRIBUTES && (now & (KeptAttributes | FILE_ATTRIBUTE_READONLY)) != wanted)
-            SetFileAttributesW(wide(target), wanted);
-    }
     return Method::Replaced;
 }
 

@@ -3,7 +3,6 @@
 // on a network share.
 
 #include "DailyPassword.h"
-#include "ErrorText.h"
 #include "FileWriteError.h"
 #include "IniFile.h"
 #include "TestFiles.h"
@@ -177,6 +176,27 @@ bool grantOwnRead(const QString &file, PSID sid)
     return done;
 }
 
+// Saves the printer port through the INI engine: how the content reached the
+// disk, or the error's text.
+QString save(const QString &file, const QString &port)
+{
+    try {
+        TIniFile ini(file);
+        ini.StageString(u"PDV"_s, u"IMPPORTA"_s, port);
+        switch (ini.UpdateFile()) {
+        case TIniFile::Written::Replaced:
+            return u"replaced"_s;
+        case TIniFile::Written::InPlace:
+            return u"written in place"_s;
+        case TIniFile::Written::Nothing:
+            return u"nothing written"_s;
+        }
+    } catch (const VelmoError &error) {
+        return error.text();
+    }
+    return {};
+}
+
 const QByteArray Before = "[PDV]\r\nIMPPORTA=COM1\r\n";
 const QByteArray After = "[PDV]\r\nIMPPORTA=COM2\r\n";
 
@@ -221,7 +241,7 @@ void TestFileReplace::heldBrieflyIsSaved()
     if (!holder.holding())
         QSKIP("the machine was too busy: the file was let go before the save began");
 
-    QCOMPARE(errorTextOf([&] { TIniFile(file).WriteString(u"PDV"_s, u"IMPPORTA"_s, u"COM2"_s); }), QString());
+    QCOMPARE(save(file, u"COM2"_s), u"replaced"_s);
 
     QVERIFY(holder.released());
     QCOMPARE(readFile(file), After);
@@ -235,14 +255,7 @@ void TestFileReplace::heldLongIsRefused()
     Holder holder(file, 120000);
     QVERIFY(holder.held());
 
-    TIniFile ini(file);
-    try {
-        ini.WriteString(u"PDV"_s, u"IMPPORTA"_s, u"COM2"_s);
-        QFAIL("saved although another program holds the file");
-    } catch (const FileWriteError &error) {
-        QCOMPARE(error.text(), inUseText(file));
-        QCOMPARE(error.cause(), FileWriteError::Cause::InUse);
-    }
+    QCOMPARE(save(file, u"COM2"_s), inUseText(file));
     QVERIFY2(holder.holding(), "the file was let go during the save");
     QCOMPARE(readFile(file), Before);
     QCOMPARE(entries(m_dir->path()), u"ConfigGeral.ini"_s);
@@ -291,15 +304,9 @@ void TestFileReplace::readOnlyAttributeIsRefused()
     QVERIFY(writeFile(file, Before));
     QVERIFY(SetFileAttributesW(wide(native(file)), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
 
-    TIniFile ini(file);
-    try {
-        ini.WriteString(u"PDV"_s, u"IMPPORTA"_s, u"COM2"_s);
-        QFAIL("saved over the read-only attribute");
-    } catch (const FileWriteError &error) {
-        QCOMPARE(error.text(),
-            u"Unable to write to "_s + native(file) + u": "_s
-                + FileWriteError::explanation(FileWriteError::Cause::ReadOnlyAttribute));
-    }
+    QCOMPARE(save(file, u"COM2"_s),
+        u"Unable to write to "_s + native(file) + u": "_s
+            + FileWriteError::explanation(FileWriteError::Cause::ReadOnlyAttribute));
     QCOMPARE(readFile(file), Before);
     QVERIFY(attributesOf(file) & FILE_ATTRIBUTE_READONLY);
     QCOMPARE(entries(m_dir->path()), u"ConfigGeral.ini"_s);
@@ -332,7 +339,7 @@ void TestFileReplace::attributesKept()
         QSKIP("Wine shows every file with the archive attribute");
     QCOMPARE(attributesOf(file) & shown, DWORD(before));
 
-    TIniFile(file).WriteString(u"PDV"_s, u"IMPPORTA"_s, u"COM2"_s);
+    QCOMPARE(save(file, u"COM2"_s), u"replaced"_s);
 
     QCOMPARE(readFile(file), After);
     QCOMPARE(attributesOf(file) & shown, DWORD(after));
@@ -352,7 +359,7 @@ void TestFileReplace::accessListKept()
         QSKIP("Wine keeps no access list of a file's own: it shows one made from the Unix permission bits");
     QVERIFY(grantsOwnReadTo(file, guests.get()));
 
-    TIniFile(file).WriteString(u"PDV"_s, u"IMPPORTA"_s, u"COM2"_s);
+    QCOMPARE(save(file, u"COM2"_s), u"replaced"_s);
 
     QCOMPARE(readFile(file), After);
     QVERIFY(grantsOwnReadTo(file, guests.get()));
@@ -387,12 +394,12 @@ void TestFileReplace::foldersLikeAnyOther()
     QVERIFY(QDir().mkpath(folder));
     const QString file = folder + u"/ConfigGeral.ini"_s;
 
-    TIniFile(file).WriteString(u"PDV"_s, u"IMPPORTA"_s, u"COM1"_s);
+    QCOMPARE(save(file, u"COM1"_s), u"replaced"_s);
     QCOMPARE(readFile(file), Before);
     {
         Holder holder(file, 500);
         QVERIFY(holder.held());
-        QCOMPARE(errorTextOf([&] { TIniFile(file).WriteString(u"PDV"_s, u"IMPPORTA"_s, u"COM2"_s); }), QString());
+        QCOMPARE(save(file, u"COM2"_s), u"replaced"_s);
         QVERIFY(holder.released());
     }
     QCOMPARE(TIniFile(file).ReadString(u"PDV"_s, u"IMPPORTA"_s, QString()), u"COM2"_s);
