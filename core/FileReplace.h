@@ -16,8 +16,11 @@ enum class Method {
 };
 
 // Gives `fileName` the content `bytes`, creating the file if it is missing,
-// and keeps what the system keeps with a file (permissions, owner,
-// attributes). Throws FileWriteError; the old file is then as it was.
+// and keeps what the system keeps with a file: owner, group and mode on POSIX
+// (refused with OwnerNotKept where they cannot be given), access list and
+// attributes on Windows, where a file that another program holds is waited
+// for about 2 s (then InUse). Throws FileWriteError; the old file is then as
+// it was.
 Method replace(const QString &fileName, const QByteArray &bytes);
 
 } // namespace FileReplace

@@ -50,11 +50,14 @@ QString FileWriteError::explanation(Cause cause)
     case Cause::AccessDenied:
         return u"sem permissão para gravar o arquivo ou criar arquivos na sua pasta"_s;
     case Cause::InUse:
-        return u"o arquivo está em uso por outro programa; feche-o e tente de novo"_s;
+        return u"o arquivo está em uso por outro programa (antivírus, backup ou editor de texto); aguarde ou feche "
+               "esse programa e tente de novo"_s;
     case Cause::ReadOnlyAttribute:
-        return u"o arquivo está marcado como somente leitura"_s;
+        return u"o arquivo está marcado como somente leitura; desmarque \"Somente leitura\" nas propriedades do "
+               "arquivo"_s;
     case Cause::OwnerNotKept:
-        return u"o arquivo novo não pôde receber o dono do atual, e o usuário do PDV deixaria de lê-lo"_s;
+        return u"o arquivo pertence a outro usuário ou grupo, que a gravação não pode manter; grave como o dono do "
+               "arquivo ou como root"_s;
     case Cause::DiskFull:
         return u"não há espaço livre no disco"_s;
     case Cause::NotAFile:

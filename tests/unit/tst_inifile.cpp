@@ -1,3 +1,4 @@
+#include "FileWriteError.h"
 #include "IniFile.h"
 #include "IniGoldens.h"
 #include "TestFiles.h"
@@ -238,6 +239,8 @@ private Q_SLOTS:
     void failedSave();
     void unchangedWriteLeavesFileAlone();
     void permissionsKept();
+    void ownerKeptByRoot_data();
+    void ownerKeptByRoot();
     void savesAsAnOrdinaryUser_data();
     void savesAsAnOrdinaryUser();
     void stagedWritesCommitTogether();
@@ -567,20 +570,94 @@ void TestIniFile::permissionsKept()
         permissions);
 }
 
+void TestIniFile::ownerKeptByRoot_data()
+{
+    QTest::addColumn<int>("fileOwner"); // uid; -1: no file yet
+    QTest::addColumn<int>("fileGroup");
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<int>("folderOwner"); // uid and gid
+
+    constexpr int user = 65534; // nobody, nogroup
+    QTest::newRow("the terminal user's private file") << user << user << 0600 << 0;
+    QTest::newRow("root's file in the terminal user's group") << 0 << user << 0640 << user;
+    QTest::newRow("set-group-id bit") << user << user << 02660 << user;
+    QTest::newRow("new file in the terminal user's folder: theirs") << -1 << -1 << -1 << user;
+    QTest::newRow("new file in root's folder: root's") << -1 << -1 << -1 << 0;
+}
+
+// Root (Ansible's become, or the editor started by root) saves the terminal
+// user's files: each keeps its owner, group and mode.
+void TestIniFile::ownerKeptByRoot()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(int, fileOwner);
+    QFETCH(int, fileGroup);
+    QFETCH(int, fileMode);
+    QFETCH(int, folderOwner);
+    if (::geteuid() != 0)
+        QSKIP("needs root to save files of another user");
+    const QString folder = path(u"terminal"_s);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(::chown(QFile::encodeName(folder).constData(), uid_t(folderOwner), gid_t(folderOwner)) == 0);
+    const QString file = folder + u"/Config.ini"_s;
+    struct stat was
+    {
+    };
+    if (fileOwner >= 0) {
+        QVERIFY(writeFile(file, "[DADOS]\r\nPORTA=1433\r\n"));
+        QVERIFY(::chown(QFile::encodeName(file).constData(), uid_t(fileOwner), gid_t(fileGroup)) == 0);
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(fileMode)) == 0);
+        QVERIFY(::stat(QFile::encodeName(file).constData(), &was) == 0);
+    }
+
+    TIniFile(file).WriteString(u"DADOS"_s, u"PORTA"_s, u"3050"_s);
+
+    QCOMPARE(readFile(file), QByteArray("[DADOS]\r\nPORTA=3050\r\n"));
+    struct stat now
+    {
+    };
+    QVERIFY(::stat(QFile::encodeName(file).constData(), &now) == 0);
+    if (fileOwner >= 0) {
+        QVERIFY2(now.st_ino != was.st_ino, "replaced in one step");
+        QCOMPARE(now.st_uid, uid_t(fileOwner));
+        QCOMPARE(now.st_gid, gid_t(fileGroup));
+        QCOMPARE(now.st_mode & 07777, mode_t(fileMode));
+    } else {
+        QCOMPARE(now.st_uid, uid_t(folderOwner));
+        QCOMPARE(now.st_gid, gid_t(folderOwner));
+    }
+    QCOMPARE(
+        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{ u"Config.ini"_s });
+#else
+    QSKIP("owners and groups are POSIX's");
+#endif
+}
+
 void TestIniFile::savesAsAnOrdinaryUser_data()
 {
     QTest::addColumn<bool>("userOwnsFolder");
     QTest::addColumn<int>("fileMode"); // -1: no file
-    QTest::addColumn<bool>("userOwnsFile"); // else root owns it
+    QTest::addColumn<int>("fileOwner"); // uid and gid of the file
+    QTest::addColumn<int>("fileGroup");
     QTest::addColumn<bool>("saved");
     QTest::addColumn<bool>("sameFile"); // written in place rather than replaced
+    QTest::addColumn<QString>("reason"); // after "Unable to write to <path>: "
 
-    QTest::newRow("own folder: replaced in one step") << true << 0640 << true << true << false;
-    QTest::newRow("protected folder, writable file: written in place") << false << 0640 << true << true << true;
-    QTest::newRow("protected folder, writable file, other bits") << false << 0604 << true << true << true;
-    QTest::newRow("protected folder, root's file writable by all") << false << 0666 << false << true << true;
-    QTest::newRow("protected folder, read-only file") << false << 0440 << true << false << true;
-    QTest::newRow("protected folder, no file") << false << -1 << true << false << false;
+    constexpr int user = 65534; // nobody, nogroup
+    const QString notKept = FileWriteError::explanation(FileWriteError::Cause::OwnerNotKept);
+    QTest::newRow("own folder: replaced in one step") << true << 0640 << user << user << true << false << QString();
+    QTest::newRow("own folder, root's file writable by all: owner not kept")
+        << true << 0666 << 0 << 0 << false << true << notKept;
+    QTest::newRow("own folder, own file of root's group: group not kept")
+        << true << 0660 << user << 0 << false << true << notKept;
+    QTest::newRow("protected folder, writable file: written in place")
+        << false << 0640 << user << user << true << true << QString();
+    QTest::newRow("protected folder, writable file, other bits")
+        << false << 0604 << user << user << true << true << QString();
+    QTest::newRow("protected folder, root's file writable by all")
+        << false << 0666 << 0 << 0 << true << true << QString();
+    QTest::newRow("protected folder, read-only file") << false << 0440 << user << user << false << true << QString();
+    QTest::newRow("protected folder, no file") << false << -1 << user << user << false << false << QString();
 }
 
 // The tests run as root, whom no permission stops; the save runs in a child
@@ -590,9 +667,11 @@ void TestIniFile::savesAsAnOrdinaryUser()
 #ifdef Q_OS_UNIX
     QFETCH(bool, userOwnsFolder);
     QFETCH(int, fileMode);
-    QFETCH(bool, userOwnsFile);
+    QFETCH(int, fileOwner);
+    QFETCH(int, fileGroup);
     QFETCH(bool, saved);
     QFETCH(bool, sameFile);
+    QFETCH(QString, reason);
     if (::geteuid() != 0)
         QSKIP("needs root to run the save as another user");
     const QString setpriv = QStandardPaths::findExecutable(u"setpriv"_s);
@@ -615,8 +694,7 @@ void TestIniFile::savesAsAnOrdinaryUser()
     };
     if (fileMode >= 0) {
         QVERIFY(writeFile(file, before));
-        if (userOwnsFile)
-            QVERIFY(::chown(QFile::encodeName(file).constData(), nobody, nogroup) == 0);
+        QVERIFY(::chown(QFile::encodeName(file).constData(), uid_t(fileOwner), gid_t(fileGroup)) == 0);
         QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(fileMode)) == 0);
         QVERIFY(::stat(QFile::encodeName(file).constData(), &was) == 0);
     }
@@ -633,7 +711,7 @@ void TestIniFile::savesAsAnOrdinaryUser()
     if (saved) {
         QCOMPARE(readFile(file), QByteArray("[DADOS]\r\nPORTA=3050\r\n"));
     } else {
-        QCOMPARE(error, u"Unable to write to "_s + file);
+        QCOMPARE(error, u"Unable to write to "_s + file + (reason.isEmpty() ? QString() : u": "_s + reason));
         QCOMPARE(readFile(file), fileMode >= 0 ? before : QByteArray());
         QCOMPARE(QFileInfo::exists(file), fileMode >= 0);
     }
@@ -643,7 +721,8 @@ void TestIniFile::savesAsAnOrdinaryUser()
         };
         QVERIFY(::stat(QFile::encodeName(file).constData(), &now) == 0);
         QCOMPARE(now.st_mode & 07777, mode_t(fileMode));
-        QCOMPARE(now.st_uid, userOwnsFile ? nobody : uid_t(0));
+        QCOMPARE(now.st_uid, uid_t(fileOwner));
+        QCOMPARE(now.st_gid, gid_t(fileGroup));
         QCOMPARE(now.st_ino == was.st_ino, sameFile);
     }
     // Nothing is left behind next to the file.
