@@ -24,7 +24,10 @@ FileWriteError::Cause causeOf(const QString &fileName, const QSaveFile &file)
         return NotAFile;
     if (file.error() == QFileDevice::ResourceError)
         return DiskFull;
-    if (file.error() == QFileDevice::OpenError || file.error() == QFileDevice::PermissionsError)
+    // QSaveFile refuses a file the user may not write with a plain write
+    // error, before it tries anything.
+    if (file.error() == QFileDevice::OpenError || file.error() == QFileDevice::PermissionsError
+        || (info.exists() && !info.isWritable()))
         return AccessDenied;
     return Unknown;
 }

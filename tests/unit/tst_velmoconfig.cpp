@@ -423,7 +423,8 @@ void TestVelmoConfig::asAnOrdinaryUser_data()
 
     QTest::newRow("Config.ini read-only: ConfigGeral.ini is written, and the result says so")
         << true << 0444 << int(VelmoConfig::FileError) << QStringList{ u"ConfigGeral.ini"_s } << u"Config.ini"_s
-        << u". Já gravado: ConfigGeral.ini; as mudanças de Config.ini não foram gravadas."_s;
+        << u"sem permissão para gravar o arquivo ou criar arquivos na sua pasta. Já gravado: ConfigGeral.ini; as "
+           "mudanças de Config.ini não foram gravadas."_s;
     QTest::newRow("a folder the user may not create files in: written in place, with a warning")
         << false << 0644 << int(VelmoConfig::Changed) << QStringList{ u"ConfigGeral.ini"_s, u"Config.ini"_s }
         << QString() << u"Aviso: ConfigGeral.ini foi gravado por cima do arquivo antigo"_s;
