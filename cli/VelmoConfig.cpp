@@ -39,6 +39,7 @@ struct Options
 {
     bool json = false;
     bool help = false;
+    bool version = false;
     std::optional<QString> folder;
     std::optional<QString> dailyPassword;
     QStringList operands; // the command, then its arguments
@@ -64,6 +65,10 @@ Options parseOptions(const QStringList &arguments)
         }
         if (arg == u"-h" || arg == u"--help") {
             options.help = true;
+            continue;
+        }
+        if (arg == u"--version") {
+            options.version = true;
             continue;
         }
         const qsizetype equals = arg.indexOf(u'=');
@@ -436,6 +441,10 @@ int runCommand(const Options &options, const Context &context, Output &output)
 {
     if (options.help) {
         output.out = helpText();
+        return Ok;
+    }
+    if (options.version) {
+        output.out = versionText();
         return Ok;
     }
     if (options.operands.isEmpty()) {
