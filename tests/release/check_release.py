@@ -302,7 +302,9 @@ def check_signing(source, work, version, commit, commit_time, unsigned, env, win
         result = subprocess.run(["osslsigncode", "verify", "-in", path, "-CAfile", cert, "-TSA-CAfile", tsa_cert],
                                 capture_output=True, text=True)
         check(result.returncode == 0, f"{name}: osslsigncode verify accepts the signature\n{result.stdout}{result.stderr}")
-        check(re.search(r"Timestamp", result.stdout, re.I) is not None, f"{name}: the signature carries a time stamp")
+        check("Timestamp time:" in result.stdout and "Velmo Teste de Carimbo" in result.stdout
+              and "verification: failed" not in result.stdout,
+              f"{name}: the signature carries the local responder's time stamp, verified")
         check(re.search(r"Message digest algorithm\s*:\s*SHA256", result.stdout) is not None,
               f"{name}: signed with SHA-256")
         removed = os.path.join(work, f"sem-assinatura-{name}")

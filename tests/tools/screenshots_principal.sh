@@ -79,7 +79,16 @@ wait_window() { # wait_window <name regex>
     return 1
 }
 
-shoot() { # shoot <file> <scale> <keys...>
+wait_gone() { # wait_gone <window id>
+    for _ in $(seq "$tries"); do
+        xdotool search --onlyvisible --name '.*' 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.1
+    done
+    echo "window $1 did not close" >&2
+    return 1
+}
+
+shoot() { # shoot <file> <scale> [tab x,y]: the tab to click, in window pixels at scale 1
     local file=$1 scale=$2; shift 2
     QT_SCALE_FACTOR=$scale WINEQT_SCALE_FACTOR=$scale "${run[@]}" &
     local pid=$! wid senha
@@ -87,13 +96,14 @@ shoot() { # shoot <file> <scale> <keys...>
     xdotool windowfocus --sync "$senha"
     xdotool type --delay 30 "$(password)"
     xdotool key Return
+    wait_gone "$senha"
     wid=$(wait_window '^Configurador do Sistema Velmo$')
     sleep 1
     xdotool windowfocus --sync "$wid"
-    for key in "$@"; do
-        xdotool key "$key"
+    if [ $# -gt 0 ]; then
+        xdotool mousemove --sync --window "$wid" "${1%,*}" "${1#*,}" click 1
         sleep 0.5
-    done
+    fi
     local WIDTH HEIGHT X Y SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$names$file"
@@ -102,8 +112,9 @@ shoot() { # shoot <file> <scale> <keys...>
 }
 
 shoot principal_pdv.png 1
-shoot principal_api.png 1 ctrl+Tab
-shoot principal_database.png 1 ctrl+Tab ctrl+Tab
+# The tab column: "API" and "Data Base" below "PDV", 35 px apart.
+shoot principal_api.png 1 71,90
+shoot principal_database.png 1 71,125
 # Under Wine only the designed scale.
 if [ -z "$names" ]; then
     shoot principal_pdv_2x.png 2
