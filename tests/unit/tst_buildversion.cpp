@@ -12,20 +12,22 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString SourceDir = QStringLiteral(VELMO_SOURCE_DIR);
 
-// Runs a program on the build machine; its standard output, or a null
-// string when it could not run or failed.
-QString output(const QString &program, const QStringList &arguments)
+// Runs a program on the build machine; its standard output, or nothing
+// when it could not run or failed.
+std::optional<QString> output(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
+        return std::nullopt;
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -82,14 +84,16 @@ void TestBuildVersion::commitOfTheCheckout()
 #endif
     if (!QFileInfo::exists(SourceDir + u"/.git"_s))
         QSKIP("not built from a git checkout");
-    const QString head = output(u"git"_s, { u"-C"_s, SourceDir, u"rev-parse"_s, u"HEAD"_s }).trimmed();
+    const QString head
+        = output(u"git"_s, { u"-C"_s, SourceDir, u"rev-parse"_s, u"HEAD"_s }).value_or(QString()).trimmed();
     if (head.isEmpty())
         QSKIP("git cannot read the checkout");
     // A build takes the commit the checkout is at when it builds.
     QCOMPARE(QString::fromUtf16(BuildVersion::Commit), head.left(12));
-    const QString changes = output(u"git"_s,
+    const std::optional<QString> changes = output(u"git"_s,
         { u"-C"_s, SourceDir, u"--no-optional-locks"_s, u"status"_s, u"--porcelain"_s, u"--untracked-files=no"_s });
-    QCOMPARE(QString::fromUtf16(BuildVersion::Text).endsWith(u", modificado)"_s), !changes.isEmpty());
+    QVERIFY(changes);
+    QCOMPARE(QString::fromUtf16(BuildVersion::Text).endsWith(u", modificado)"_s), !changes->isEmpty());
 }
 
 void TestBuildVersion::commitOfASourceArchive_data()
@@ -117,11 +121,12 @@ void TestBuildVersion::commitOfASourceArchive()
     if (!stamp.isNull())
         QVERIFY(writeFile(tree.filePath(u"cmake/source-commit.txt"_s), stamp));
     const QString header = tree.filePath(u"BuildVersion.h"_s);
-    const QString ran = output(QStringLiteral(VELMO_CMAKE_COMMAND),
+    const bool ran = output(QStringLiteral(VELMO_CMAKE_COMMAND),
         { u"-DSOURCE_DIR="_s + tree.path(), u"-DVERSION=9.8.7"_s,
             u"-DTEMPLATE="_s + SourceDir + u"/core/BuildVersion.h.in"_s, u"-DOUTPUT="_s + header, u"-P"_s,
-            SourceDir + u"/cmake/BuildVersion.cmake"_s });
-    QVERIFY2(!ran.isNull(), "cmake -P BuildVersion.cmake failed");
+            SourceDir + u"/cmake/BuildVersion.cmake"_s })
+                         .has_value();
+    QVERIFY2(ran, "cmake -P BuildVersion.cmake failed");
     const QString text = QString::fromUtf8(readFile(header));
     QVERIFY2(text.contains(expected), qPrintable(text));
     QVERIFY2(text.contains(u"#define VELMO_VERSION_NUMBERS 9, 8, 7, 0"_s), qPrintable(text));
