@@ -109,7 +109,7 @@ def check_zip(dist, version, commit, commit_time, source, signed):
     check(set(names) == expected_names(version, source),
           f"the zip holds exactly the expected files (extra {sorted(set(names) - expected_names(version, source))}, "
           f"missing {sorted(expected_names(version, source) - set(names))})")
-    zip_time = time.gmtime(commit_time)[:6]
+    zip_time = time.gmtime(commit_time - commit_time % 2)[:6]  # zip keeps times in steps of 2 s
     check(all(i.date_time == zip_time for i in infos), "every zip entry carries the commit's time")
 
     sums = entries.get("SHA256SUMS", b"").decode()
