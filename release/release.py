@@ -14,8 +14,8 @@
 4. dist/<name>-win64.zip holds the programs, LEIA-ME.txt, LICENCAS/, fonte/
    and SHA256SUMS; the same SHA256SUMS and the zip's own digest lie beside it.
 
-Every time written into the programs and the archives is the commit's time
-(SOURCE_DATE_EPOCH), so the same commit gives the same bytes anywhere.
+Every time written into the programs and the archives is the commit's time,
+so the same commit gives the same bytes anywhere.
 """
 import argparse
 import gzip
@@ -218,7 +218,11 @@ def check_qt(qt, source):
 
 
 def build(folder, qt, source):
-    env = dict(os.environ, SOURCE_DATE_EPOCH=str(source.time), VELMO_QT_WINDOWS=qt)
+    # The build takes the commit's time from the source itself, as every
+    # build of this tree does (cmake/SourceVersion.cmake): a SOURCE_DATE_EPOCH
+    # from outside would mask a time the build itself lets in.
+    env = dict(os.environ, VELMO_QT_WINDOWS=qt)
+    env.pop("SOURCE_DATE_EPOCH", None)
     env.pop("VELMO_ASSINATURA_SENHA", None)
     jobs = str(os.cpu_count() or 2)
     say(f"Compilando em {folder}")
