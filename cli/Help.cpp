@@ -2,6 +2,8 @@
 
 #include "VelmoConfig.h"
 
+#include "BuildVersion.h"
+
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -61,6 +63,7 @@ QString helpText()
                    "  --permitir-senha-vazia  (definir, aplicar) aceita gravar uma senha vazia; sem ela,\n"
                    "                          uma senha vazia é recusada\n"
                    "  -h, --help              esta ajuda\n"
+                   "  --version               a versão e o commit de que o programa foi compilado\n"
                    "\n"
                    "Valores vão na forma que a janela mostra: o modelo da impressora pelo nome,\n"
                    "\"Impressão NFCE\" pelo texto do item, caixas de marcar como S ou N, cores\n"
@@ -107,6 +110,11 @@ QString helpText()
         models << model.toString();
     text += u"\nModelos de impressora: %1\n"_s.arg(models.join(u", "));
     return text;
+}
+
+QString versionText()
+{
+    return u"velmo-config %1\n"_s.arg(QStringView(BuildVersion::Text));
 }
 
 } // namespace VelmoConfig

@@ -45,6 +45,7 @@ struct Options
     bool help = false;
     bool simulate = false; // --simular: check everything, write nothing, say what would change
     bool allowEmptyPassword = false; // --permitir-senha-vazia
+    bool version = false;
     std::optional<QString> folder;
     std::optional<QString> dailyPassword;
     QStringList operands; // the command, then its arguments
@@ -78,6 +79,10 @@ Options parseOptions(const QStringList &arguments)
         }
         if (arg == u"--permitir-senha-vazia") {
             options.allowEmptyPassword = true;
+            continue;
+        }
+        if (arg == u"--version") {
+            options.version = true;
             continue;
         }
         const qsizetype equals = arg.indexOf(u'=');
@@ -577,6 +582,10 @@ int runCommand(const Options &options, const Context &context, Output &output)
 {
     if (options.help) {
         output.out = helpText();
+        return Ok;
+    }
+    if (options.version) {
+        output.out = versionText();
         return Ok;
     }
     if (options.operands.isEmpty()) {

@@ -19,6 +19,26 @@ if(VELMO_SANITIZE)
     target_link_options(velmo_settings INTERFACE ${_velmo_san})
 endif()
 
+# The commit's time stands for "now" wherever a build would write a time
+# into a program (SOURCE_DATE_EPOCH, as reproducible-builds.org defines it).
+include(${CMAKE_CURRENT_LIST_DIR}/SourceVersion.cmake)
+velmo_source_commit(${PROJECT_SOURCE_DIR} _velmo_commit _velmo_commit_time _velmo_modified)
+if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+    set(VELMO_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+else()
+    set(VELMO_SOURCE_DATE_EPOCH "${_velmo_commit_time}")
+endif()
+message(STATUS "Version ${PROJECT_VERSION}, commit ${_velmo_commit}")
+
+# The Windows program is reproducible: one commit gives the same bytes in any
+# folder at any time. No build folder in what the compiler writes, and no
+# link time in the PE header, the debug and the export directories.
+if(WIN32)
+    target_compile_options(velmo_settings INTERFACE
+        -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+    target_link_options(velmo_settings INTERFACE -Wl,--no-insert-timestamp)
+endif()
+
 # The value cipher's key. Files written by one build must be read by every
 # other build and by the sales terminal, so the default never changes.
 set(VELMO_CIPHER_KEY
