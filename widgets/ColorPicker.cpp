@@ -58,8 +58,11 @@ const CaptionRow Captions[] = {
         { PreviewRect.left(), CaptionTop, PreviewRect.width(), CaptionHeight }, Qt::AlignLeft },
 };
 
+using Channel = TColorPicker::Channel;
+
 struct EditorRow
 {
+    Channel channel;
     const char16_t *name;
     const char16_t *labelName;
     const char16_t *caption;
@@ -70,19 +73,34 @@ struct EditorRow
     int top;
 };
 
-// Same order as the Source values Red..Opacity.
-const EditorRow Editors[] = {
-    { u"redSpinBox", u"redLabel", u"Vermelho", u"Vermelho", u"Componente vermelho, de 0 a 255", 255, u"", 90 },
-    { u"greenSpinBox", u"greenLabel", u"Verde", u"Verde", u"Componente verde, de 0 a 255", 255, u"", 118 },
-    { u"blueSpinBox", u"blueLabel", u"Azul", u"Azul", u"Componente azul, de 0 a 255", 255, u"", 146 },
-    { u"hueSpinBox", u"hueLabel", u"Matiz", u"Matiz", u"Matiz em graus, de 0 a 359", 359, u"°", 180 },
-    { u"saturationSpinBox", u"saturationLabel", u"Saturação", u"Saturação", u"Saturação em porcentagem", 100, u" %",
-        208 },
-    { u"lightnessSpinBox", u"lightnessLabel", u"Luminosidade", u"Luminosidade", u"Luminosidade em porcentagem", 100,
-        u" %", 236 },
-    { u"opacitySpinBox", u"opacityLabel", u"Opacidade", u"Opacidade", u"Opacidade, de 0 (transparente) a 255 (opaca)",
-        255, u"", 270 },
+// One row per channel, in the order of TColorPicker::Channel.
+constexpr EditorRow Editors[] = {
+    { Channel::Red, u"redSpinBox", u"redLabel", u"Vermelho", u"Vermelho", u"Componente vermelho, de 0 a 255", 255, u"",
+        90 },
+    { Channel::Green, u"greenSpinBox", u"greenLabel", u"Verde", u"Verde", u"Componente verde, de 0 a 255", 255, u"",
+        118 },
+    { Channel::Blue, u"blueSpinBox", u"blueLabel", u"Azul", u"Azul", u"Componente azul, de 0 a 255", 255, u"", 146 },
+    { Channel::Hue, u"hueSpinBox", u"hueLabel", u"Matiz", u"Matiz", u"Matiz em graus, de 0 a 359", 359, u"°", 180 },
+    { Channel::Saturation, u"saturationSpinBox", u"saturationLabel", u"Saturação", u"Saturação",
+        u"Saturação em porcentagem", 100, u" %", 208 },
+    { Channel::Lightness, u"lightnessSpinBox", u"lightnessLabel", u"Luminosidade", u"Luminosidade",
+        u"Luminosidade em porcentagem", 100, u" %", 236 },
+    { Channel::Opacity, u"opacitySpinBox", u"opacityLabel", u"Opacidade", u"Opacidade",
+        u"Opacidade, de 0 (transparente) a 255 (opaca)", 255, u"", 270 },
 };
+
+constexpr bool everyChannelHasItsRow()
+{
+    if (std::size(Editors) != std::size_t(Channel::Count))
+        return false;
+    for (std::size_t i = 0; i < std::size(Editors); ++i) {
+        if (Editors[i].channel != Channel(i))
+            return false;
+    }
+    return true;
+}
+static_assert(everyChannelHasItsRow(), "Editors needs one row per TColorPicker::Channel, in the enum's order");
+
 constexpr int HtmlTop = 298;
 
 QString text(const char16_t *s)
@@ -132,7 +150,7 @@ TColorPicker::TColorPicker(QWidget *parent)
 
     buildControls();
     takeHslFrom(m_rgba);
-    refresh(Source::Program);
+    refresh(nullptr);
 }
 
 TColorPicker::~TColorPicker()
@@ -152,7 +170,7 @@ void TColorPicker::setColor(const QColor &color)
 {
     if (!color.isValid())
         return;
-    applyRgba(color.rgba(), Source::Program);
+    applyRgba(color.rgba(), nullptr);
 }
 
 QString TColorPicker::htmlName(QRgb rgba)
@@ -186,7 +204,7 @@ void TColorPicker::buildControls()
     m_gamut->setToolTip(text(Captions[0].toolTip));
     captionLabels[0]->setBuddy(m_gamut);
     connect(m_gamut, &TColorGamut::edited, this,
-        [this](double hue, double saturation) { applyHsl(hue, saturation, m_lightness, Source::Gamut); });
+        [this](double hue, double saturation) { applyHsl(hue, saturation, m_lightness, m_gamut); });
 
     m_lightnessSlider
         = makeSlider({ false, u"lightnessSlider"_s, LightnessColumn, 100, 10, u"Controle de luminosidade"_s,
@@ -194,14 +212,14 @@ void TColorPicker::buildControls()
             this);
     captionLabels[1]->setBuddy(m_lightnessSlider);
     connect(m_lightnessSlider, &QAbstractSlider::valueChanged, this,
-        [this](int value) { applyHsl(m_hue, m_saturation, value / 100.0, Source::LightnessSlider); });
+        [this](int value) { applyHsl(m_hue, m_saturation, value / 100.0, m_lightnessSlider); });
 
     m_opacitySlider = makeSlider({ true, u"opacitySlider"_s, OpacityColumn, 255, 16, u"Controle de opacidade"_s,
                                      u"Opacidade, de 0 (transparente) a 255 (opaca)"_s, u"Opacidade"_s },
         this);
     captionLabels[2]->setBuddy(m_opacitySlider);
     connect(m_opacitySlider, &QAbstractSlider::valueChanged, this,
-        [this](int value) { applyRgba(withAlpha(m_rgba, value), Source::OpacitySlider); });
+        [this](int value) { applyRgba(withAlpha(m_rgba, value), m_opacitySlider); });
 
     m_preview = new TColorPreview(this);
     m_preview->setObjectName(u"previewArea"_s);
@@ -210,10 +228,7 @@ void TColorPicker::buildControls()
     m_preview->setToolTip(text(Captions[3].toolTip));
     captionLabels[3]->setBuddy(m_preview);
 
-    for (int i = 0; i < EditorCount; ++i) {
-        const EditorRow &row = Editors[i];
-        const auto source = Source(int(Source::Red) + i);
-
+    for (const EditorRow &row : Editors) {
         auto *label = new QLabel(text(row.caption), this);
         label->setObjectName(text(row.labelName));
         label->setGeometry(EditorLabelLeft, row.top, EditorLabelWidth, EditorHeight);
@@ -227,10 +242,11 @@ void TColorPicker::buildControls()
         editor->setAccessibleName(text(row.accessibleName));
         editor->setAccessibleDescription(text(row.description));
         // Hue is a circle: stepping past 359 comes back to 0.
-        editor->setWrapping(source == Source::Hue);
+        editor->setWrapping(row.channel == Channel::Hue);
         label->setBuddy(editor);
-        connect(editor, &QSpinBox::valueChanged, this, [this, source](int value) { editorEdited(source, value); });
-        m_editors[std::size_t(i)] = editor;
+        const Channel channel = row.channel;
+        connect(editor, &QSpinBox::valueChanged, this, [this, channel](int value) { editorEdited(channel, value); });
+        m_editors[std::size_t(channel)] = editor;
     }
 
     auto *htmlLabel = new QLabel(u"HTML"_s, this);
@@ -256,31 +272,56 @@ void TColorPicker::buildControls()
     });
 }
 
-void TColorPicker::editorEdited(Source source, int value)
+int TColorPicker::channelValue(Channel channel) const
 {
-    switch (source) {
-    case Source::Red:
+    switch (channel) {
+    case Channel::Red:
+        return qRed(m_rgba);
+    case Channel::Green:
+        return qGreen(m_rgba);
+    case Channel::Blue:
+        return qBlue(m_rgba);
+    case Channel::Hue:
+        return int(std::lround(m_hue)) % 360;
+    case Channel::Saturation:
+        return int(std::lround(m_saturation * 100.0));
+    case Channel::Lightness:
+        return int(std::lround(m_lightness * 100.0));
+    case Channel::Opacity:
+        return qAlpha(m_rgba);
+    case Channel::Count:
+        break;
+    }
+    Q_UNREACHABLE();
+    return 0;
+}
+
+void TColorPicker::editorEdited(Channel channel, int value)
+{
+    const QWidget *source = m_editors[std::size_t(channel)];
+    switch (channel) {
+    case Channel::Red:
         applyRgba(qRgba(value, qGreen(m_rgba), qBlue(m_rgba), qAlpha(m_rgba)), source);
         break;
-    case Source::Green:
+    case Channel::Green:
         applyRgba(qRgba(qRed(m_rgba), value, qBlue(m_rgba), qAlpha(m_rgba)), source);
         break;
-    case Source::Blue:
+    case Channel::Blue:
         applyRgba(qRgba(qRed(m_rgba), qGreen(m_rgba), value, qAlpha(m_rgba)), source);
         break;
-    case Source::Opacity:
+    case Channel::Opacity:
         applyRgba(withAlpha(m_rgba, value), source);
         break;
-    case Source::Hue:
+    case Channel::Hue:
         applyHsl(value, m_saturation, m_lightness, source);
         break;
-    case Source::Saturation:
+    case Channel::Saturation:
         applyHsl(m_hue, value / 100.0, m_lightness, source);
         break;
-    case Source::Lightness:
+    case Channel::Lightness:
         applyHsl(m_hue, m_saturation, value / 100.0, source);
         break;
-    default:
+    case Channel::Count:
         break;
     }
 }
@@ -295,10 +336,10 @@ void TColorPicker::htmlEdited(const QString &typed)
         return;
     const QColor parsed = QColor::fromString(QString(u"#"_s + digits));
     if (parsed.isValid())
-        applyRgba(parsed.rgba(), Source::Html);
+        applyRgba(parsed.rgba(), m_html);
 }
 
-void TColorPicker::applyRgba(QRgb rgba, Source source)
+void TColorPicker::applyRgba(QRgb rgba, const QWidget *source)
 {
     if (rgba == m_rgba)
         return;
@@ -309,7 +350,7 @@ void TColorPicker::applyRgba(QRgb rgba, Source source)
     Q_EMIT colorChanged(color());
 }
 
-void TColorPicker::applyHsl(double hue, double saturation, double lightness, Source source)
+void TColorPicker::applyHsl(double hue, double saturation, double lightness, const QWidget *source)
 {
     m_hue = std::clamp(hue, 0.0, 359.999);
     m_saturation = std::clamp(saturation, 0.0, 1.0);
@@ -336,45 +377,36 @@ void TColorPicker::takeHslFrom(QRgb rgba)
         m_hue = c.hslHueF() * 360.0; // greys have no hue; keep the last one
 }
 
-void TColorPicker::refresh(Source source)
+void TColorPicker::refresh(const QWidget *source)
 {
-    const QColor current = color();
-    const int values[EditorCount] = {
-        current.red(),
-        current.green(),
-        current.blue(),
-        int(std::lround(m_hue)) % 360,
-        int(std::lround(m_saturation * 100.0)),
-        int(std::lround(m_lightness * 100.0)),
-        current.alpha(),
-    };
-    for (int i = 0; i < EditorCount; ++i) {
-        if (source == Source(int(Source::Red) + i))
+    for (std::size_t i = 0; i < m_editors.size(); ++i) {
+        QSpinBox *editor = m_editors[i];
+        if (editor == source)
             continue;
-        QSpinBox *editor = m_editors[std::size_t(i)];
         const QSignalBlocker blocker(editor);
-        editor->setValue(values[i]);
+        editor->setValue(channelValue(Channel(i)));
     }
-    if (source != Source::Html) {
+    if (source != m_html) {
         const QSignalBlocker blocker(m_html);
         m_html->setText(htmlName(m_rgba));
     }
 
     m_gamut->setPosition(m_hue, m_saturation);
-    m_gamut->setAccessibleDescription(u"Matiz %1°, saturação %2 %"_s.arg(values[3]).arg(values[4]));
+    m_gamut->setAccessibleDescription(
+        u"Matiz %1°, saturação %2 %"_s.arg(channelValue(Channel::Hue)).arg(channelValue(Channel::Saturation)));
 
     const QColor pure = QColor::fromHslF(float(m_hue / 360.0), float(m_saturation), 0.5f);
     m_lightnessSlider->setStops({ { 0.0, Qt::black }, { 0.5, pure }, { 1.0, Qt::white } });
-    if (source != Source::LightnessSlider) {
+    if (source != m_lightnessSlider) {
         const QSignalBlocker blocker(m_lightnessSlider);
-        m_lightnessSlider->setValue(values[5]);
+        m_lightnessSlider->setValue(channelValue(Channel::Lightness));
     }
 
     m_opacitySlider->setStops(
         { { 0.0, QColor::fromRgba(withAlpha(m_rgba, 0)) }, { 1.0, QColor::fromRgb(withAlpha(m_rgba, 255)) } });
-    if (source != Source::OpacitySlider) {
+    if (source != m_opacitySlider) {
         const QSignalBlocker blocker(m_opacitySlider);
-        m_opacitySlider->setValue(current.alpha());
+        m_opacitySlider->setValue(channelValue(Channel::Opacity));
     }
 
     m_preview->setRgba(m_rgba);

@@ -23,6 +23,10 @@ class TColorPicker final : public QWidget
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
 
 public:
+    // The channels the picker has a number editor for, top to bottom; Count
+    // is their number.
+    enum class Channel { Red, Green, Blue, Hue, Saturation, Lightness, Opacity, Count };
+
     explicit TColorPicker(QWidget *parent = nullptr);
     ~TColorPicker() override;
 
@@ -41,30 +45,16 @@ Q_SIGNALS:
     void colorChanged(const QColor &color);
 
 private:
-    // Which control a change came from, so that control is not rewritten
-    // while the user is still working in it.
-    enum class Source {
-        Program,
-        Gamut,
-        LightnessSlider,
-        OpacitySlider,
-        Red,
-        Green,
-        Blue,
-        Hue,
-        Saturation,
-        Lightness,
-        Opacity,
-        Html,
-    };
-    static constexpr int EditorCount = 7;
-
     void buildControls();
-    void applyRgba(QRgb rgba, Source source);
-    void applyHsl(double hue, double saturation, double lightness, Source source);
+    // `source` is the control a change came from, so that it is not
+    // rewritten while the user is still working in it; null when the program
+    // sets the colour.
+    void applyRgba(QRgb rgba, const QWidget *source);
+    void applyHsl(double hue, double saturation, double lightness, const QWidget *source);
     void takeHslFrom(QRgb rgba);
-    void refresh(Source source);
-    void editorEdited(Source source, int value);
+    void refresh(const QWidget *source);
+    int channelValue(Channel channel) const;
+    void editorEdited(Channel channel, int value);
     void htmlEdited(const QString &text);
 
     QRgb m_rgba;
@@ -79,6 +69,6 @@ private:
     TColorSlider *m_lightnessSlider = nullptr;
     TColorSlider *m_opacitySlider = nullptr;
     TColorPreview *m_preview = nullptr;
-    std::array<QSpinBox *, EditorCount> m_editors{};
+    std::array<QSpinBox *, std::size_t(Channel::Count)> m_editors{};
     QLineEdit *m_html = nullptr;
 };
