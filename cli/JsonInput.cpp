@@ -1,6 +1,7 @@
 #include "JsonInput.h"
 
-#include "VelmoError.h"
+#include "CliError.h"
+#include "VelmoConfig.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,27 +17,32 @@ namespace {
 
 const QString ObjectForm = u"{\"NOME\": \"VALOR\", ...}"_s;
 
+VelmoConfig::CliError invalid(const QString &text)
+{
+    return { VelmoConfig::Failed, text };
+}
+
 QString decoded(const QByteArray &bytes)
 {
     const bool littleEndian = bytes.startsWith("\xFF\xFE");
     if (littleEndian || bytes.startsWith("\xFE\xFF")) {
         if (bytes.size() % 2 != 0)
-            throw VelmoError(u"O JSON em UTF-16 tem um número ímpar de bytes: o arquivo está cortado."_s);
+            throw invalid(u"O JSON em UTF-16 tem um número ímpar de bytes: o arquivo está cortado."_s);
         QStringDecoder decoder(
             littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
         const QString text = decoder(QByteArrayView(bytes).sliced(2));
         if (decoder.hasError())
-            throw VelmoError(u"O JSON não é texto UTF-16 válido."_s);
+            throw invalid(u"O JSON não é texto UTF-16 válido."_s);
         return text;
     }
     const QByteArrayView utf8 = bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3) : bytes;
     if (utf8.contains('\0'))
-        throw VelmoError(u"O JSON parece ser UTF-16 sem marca de ordem de bytes (BOM): grave-o em UTF-8 ou em "
-                         "UTF-16 com BOM."_s);
+        throw invalid(u"O JSON parece ser UTF-16 sem marca de ordem de bytes (BOM): grave-o em UTF-8 ou em "
+                      "UTF-16 com BOM."_s);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(utf8);
     if (decoder.hasError())
-        throw VelmoError(u"O JSON não é texto UTF-8 nem UTF-16 com marca de ordem de bytes (BOM)."_s);
+        throw invalid(u"O JSON não é texto UTF-8 nem UTF-16 com marca de ordem de bytes (BOM)."_s);
     return text;
 }
 
@@ -138,7 +144,7 @@ std::vector<Member> objectMembers(const QByteArray &bytes)
 {
     const QString text = decoded(bytes);
     if (text.trimmed().isEmpty())
-        throw VelmoError(u"O JSON está vazio: esperado um objeto "_s + ObjectForm + u'.');
+        throw invalid(u"O JSON está vazio: esperado um objeto "_s + ObjectForm + u'.');
     const QByteArray utf8 = text.toUtf8();
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(utf8, &error);
@@ -148,17 +154,17 @@ std::vector<Member> objectMembers(const QByteArray &bytes)
         qsizetype at = error.offset;
         if (at > 0 && error.error != QJsonParseError::IllegalNumber && error.error != QJsonParseError::GarbageAtEnd)
             --at;
-        throw VelmoError(u"JSON malformado na %1: %2."_s.arg(
+        throw invalid(u"JSON malformado na %1: %2."_s.arg(
             where(text, QString::fromUtf8(utf8.left(at)).size()), reasonOf(error.error)));
     }
     if (!document.isObject())
-        throw VelmoError(u"O JSON deve ser um objeto "_s + ObjectForm + u'.');
+        throw invalid(u"O JSON deve ser um objeto "_s + ObjectForm + u'.');
     const QJsonObject object = document.object();
     std::vector<Member> members;
     for (const Name &name : memberNames(text)) {
         for (const Member &earlier : members) {
             if (earlier.name == name.name)
-                throw VelmoError(u"O nome \"%1\" aparece mais de uma vez no JSON (a segunda na %2)."_s.arg(
+                throw invalid(u"O nome \"%1\" aparece mais de uma vez no JSON (a segunda na %2)."_s.arg(
                     name.name, where(text, name.at)));
         }
         members.push_back({ name.name, object.value(name.name) });

@@ -18,7 +18,7 @@ struct Member
 };
 
 // The members of the object, in the order the text gives them. Throws
-// VelmoError with a Portuguese text: a text that is not JSON (naming the line
+// CliError (Failed) with a Portuguese text: a text that is not JSON (naming the line
 // and column where it goes wrong), not an object, or an object that gives a
 // name twice (which JSON readers settle silently, each its own way).
 std::vector<Member> objectMembers(const QByteArray &bytes);
