@@ -5,7 +5,7 @@
 // Base64FromBitmap.
 
 #include "MyUtil.h"
-#include "Picture.h"
+#include "PictureFile.h"
 #include "VelmoError.h"
 
 #include <QByteArray>

@@ -1,5 +1,5 @@
 #include "MyUtil.h"
-#include "Picture.h"
+#include "PictureFile.h"
 
 namespace {
 

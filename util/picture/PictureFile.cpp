@@ -1,4 +1,4 @@
-#include "Picture.h"
+#include "PictureFile.h"
 
 #include "VelmoError.h"
 
