@@ -1,4 +1,4 @@
-#include "MyUtil.h"
+#include "PictureBase64.h"
 #include "PictureFile.h"
 #include "VelmoError.h"
 
@@ -43,11 +43,11 @@ std::unique_ptr<TPicture> loaded(const QByteArray &bytes)
     return picture;
 }
 
-// The error BitmapFromBase64 throws, or an empty text when it throws none.
+// The error pictureFromBase64 throws, or an empty text when it throws none.
 QString errorOf(const QString &base64)
 {
     try {
-        TUtil::BitmapFromBase64(base64);
+        pictureFromBase64(base64);
     } catch (const VelmoError &error) {
         return error.text();
     }
@@ -102,7 +102,7 @@ void TestPictureUtils::lineBreaks()
     const QByteArray bytes = pbmOfSize(byteCount);
     const auto picture = loaded(bytes);
 
-    const QString text = TUtil::Base64FromBitmap(picture.get());
+    const QString text = base64FromPicture(picture.get());
 
     QCOMPARE(text.count(u"\r\n"_s), lineBreaks);
     QCOMPARE(text.endsWith(u"\r\n"_s), byteCount % 57 == 0);
@@ -117,8 +117,8 @@ void TestPictureUtils::lineBreaks()
 void TestPictureUtils::noPictureGivesEmptyText()
 {
     const TPicture empty;
-    QCOMPARE(TUtil::Base64FromBitmap(nullptr), QString());
-    QCOMPARE(TUtil::Base64FromBitmap(&empty), QString());
+    QCOMPARE(base64FromPicture(nullptr), QString());
+    QCOMPARE(base64FromPicture(&empty), QString());
 }
 
 void TestPictureUtils::roundTripKeepsBytesAndFormat_data()
@@ -142,7 +142,7 @@ void TestPictureUtils::roundTripKeepsBytesAndFormat()
     QFETCH(QByteArray, format);
     const auto original = loaded(bytes);
 
-    const auto copy = TUtil::BitmapFromBase64(TUtil::Base64FromBitmap(original.get()));
+    const auto copy = pictureFromBase64(base64FromPicture(original.get()));
 
     QVERIFY(copy);
     QCOMPARE(copy->data(), bytes);
@@ -159,7 +159,7 @@ void TestPictureUtils::decodingSkipsWhatIsNotBase64_data()
     // Sizes 1 and 2 above a multiple of three end in "==" and "=".
     for (const int size : { 200, 202 }) {
         const QByteArray bytes = pbmOfSize(size);
-        const QString canonical = TUtil::Base64FromBitmap(loaded(bytes).get());
+        const QString canonical = base64FromPicture(loaded(bytes).get());
         QVERIFY(canonical.contains(u'='));
         const QString tag = QString::number(size) + u' ';
         QString bare = canonical;
@@ -186,7 +186,7 @@ void TestPictureUtils::decodingSkipsWhatIsNotBase64()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, base64);
-    const auto picture = TUtil::BitmapFromBase64(base64);
+    const auto picture = pictureFromBase64(base64);
     QVERIFY(picture);
     QCOMPARE(picture->data(), bytes);
 }
@@ -205,10 +205,10 @@ void TestPictureUtils::noBase64CharacterGivesEmptyPicture_data()
 void TestPictureUtils::noBase64CharacterGivesEmptyPicture()
 {
     QFETCH(QString, base64);
-    const auto picture = TUtil::BitmapFromBase64(base64);
+    const auto picture = pictureFromBase64(base64);
     QVERIFY(picture);
     QVERIFY(picture->isEmpty());
-    QCOMPARE(TUtil::Base64FromBitmap(picture.get()), QString());
+    QCOMPARE(base64FromPicture(picture.get()), QString());
 }
 
 void TestPictureUtils::unknownBytesAreUnsupported_data()
