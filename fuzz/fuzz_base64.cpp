@@ -58,7 +58,7 @@ QByteArray referenceDecode(const QString &text)
     return bytes;
 }
 
-void checkWrittenText(const TPicture &picture)
+void checkWrittenText(const PictureFile &picture)
 {
     const QString crlf = u"\r\n"_s;
     const QString text = base64FromPicture(&picture);
@@ -74,7 +74,7 @@ void checkWrittenText(const TPicture &picture)
 }
 
 // Returns the picture, or none when the reader refused the bytes.
-std::unique_ptr<TPicture> tryDecode(const QString &text)
+std::unique_ptr<PictureFile> tryDecode(const QString &text)
 {
     try {
         auto picture = pictureFromBase64(text);

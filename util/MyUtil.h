@@ -10,7 +10,7 @@
 #include <memory>
 
 class QWidget;
-class TPicture;
+class PictureFile;
 
 // The shared utility class of the Velmo programs. It has no instance data;
 // every operation is class-level and keeps nothing between calls. Each one
@@ -63,12 +63,12 @@ public:
     // The picture's bytes, in its own file format, as Base64 text with CR LF
     // after every 76 characters of whole three-byte groups. No picture, or an
     // empty one, gives the empty text.
-    static QString Base64FromBitmap(const TPicture *Bitmap);
+    static QString Base64FromBitmap(const PictureFile *Bitmap);
     // A new picture from Base64 text; characters outside the Base64 alphabet
     // are skipped. Text with no Base64 character gives an empty picture.
     // Throws VelmoError("Unsupported stream format") when the bytes are in no
     // known picture format, and the reader's error when they are malformed.
-    static std::unique_ptr<TPicture> BitmapFromBase64(const QString &base64);
+    static std::unique_ptr<PictureFile> BitmapFromBase64(const QString &base64);
 
     // True when a TCP connection to the host and port of the URL Host (the
     // scheme's port when it names none) opens within a few seconds. Every

@@ -56,12 +56,12 @@ QString TUtil::PrimeiraUp(const QString &sNome)
     return TextRoutines::capitaliseName(sNome);
 }
 
-QString TUtil::Base64FromBitmap(const TPicture *Bitmap)
+QString TUtil::Base64FromBitmap(const PictureFile *Bitmap)
 {
     return base64FromPicture(Bitmap);
 }
 
-std::unique_ptr<TPicture> TUtil::BitmapFromBase64(const QString &base64)
+std::unique_ptr<PictureFile> TUtil::BitmapFromBase64(const QString &base64)
 {
     return pictureFromBase64(base64);
 }

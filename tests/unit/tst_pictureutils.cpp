@@ -36,9 +36,9 @@ QByteArray pbmOfSize(int size)
     return bytes;
 }
 
-std::unique_ptr<TPicture> loaded(const QByteArray &bytes)
+std::unique_ptr<PictureFile> loaded(const QByteArray &bytes)
 {
-    auto picture = std::make_unique<TPicture>();
+    auto picture = std::make_unique<PictureFile>();
     picture->loadFromData(bytes);
     return picture;
 }
@@ -116,7 +116,7 @@ void TestPictureUtils::lineBreaks()
 
 void TestPictureUtils::noPictureGivesEmptyText()
 {
-    const TPicture empty;
+    const PictureFile empty;
     QCOMPARE(base64FromPicture(nullptr), QString());
     QCOMPARE(base64FromPicture(&empty), QString());
 }
@@ -272,7 +272,7 @@ void TestPictureUtils::malformedPictureRaisesReaderError()
 void TestPictureUtils::failedLoadKeepsPicture()
 {
     const QByteArray png = pictureFile("png");
-    TPicture picture;
+    PictureFile picture;
     picture.loadFromData(png);
     QVERIFY_THROWS_EXCEPTION(VelmoError, picture.loadFromData(png.left(40)));
     QCOMPARE(picture.data(), png);
