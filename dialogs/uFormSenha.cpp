@@ -3,11 +3,11 @@
 #include "ControlSlot.h"
 #include "DailyPassword.h"
 #include "DesignFont.h"
+#include "DesignPictures.h"
 #include "DialogGlobals.h"
 #include "ModalResult.h"
 #include "MyUtil.h"
 #include "Panel.h"
-#include "Pictures.h"
 #include "WindowCentring.h"
 
 #include <QEvent>

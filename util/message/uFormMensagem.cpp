@@ -2,8 +2,8 @@
 
 #include "ControlSlot.h"
 #include "DesignFont.h"
+#include "DesignPictures.h"
 #include "GlowButton.h"
-#include "Pictures.h"
 #include "WholeLinesMemo.h"
 
 #include <QApplication>
