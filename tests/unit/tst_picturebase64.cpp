@@ -281,4 +281,4 @@ void TestPictureUtils::failedLoadKeepsPicture()
 }
 
 QTEST_GUILESS_MAIN(TestPictureUtils)
-#include "tst_pictureutils.moc"
+#include "tst_picturebase64.moc"
