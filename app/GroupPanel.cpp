@@ -23,27 +23,27 @@ namespace {
 QWidget *makeField(QWidget *group, const Field &f)
 {
     switch (f.kind) {
-    case Kind::Edit:
+    case FieldControl::Edit:
         return Controls::edit(group, f.name, f.text);
-    case Kind::PasswordEdit:
+    case FieldControl::PasswordEdit:
         return Controls::edit(group, f.name, f.text, true);
-    case Kind::DropDownList:
+    case FieldControl::DropDownList:
         return Controls::dropDownList(group, f.name, f.items);
-    case Kind::EditableCombo:
+    case FieldControl::EditableCombo:
         return Controls::editableCombo(group, f.name, f.text, f.items);
-    case Kind::CheckBox:
+    case FieldControl::CheckBox:
         return Controls::checkBox(group, f.name, f.text, f.checked);
-    case Kind::FramedButton:
+    case FieldControl::FramedButton:
         return Controls::framedButton(group, f.name, f.text, f.hint);
-    case Kind::PictureButton:
+    case FieldControl::PictureButton:
         return Controls::pictureButton(group, f.name, f.text, f.pictureSize, f.hint);
     }
     return nullptr;
 }
 
-bool isButton(Kind kind)
+bool isButton(FieldControl kind)
 {
-    return kind == Kind::FramedButton || kind == Kind::PictureButton;
+    return kind == FieldControl::FramedButton || kind == FieldControl::PictureButton;
 }
 
 QString captionName(const QString &field)
@@ -86,7 +86,7 @@ QList<QWidget *> build(QWidget *page, TDockLayout *docks, const Group &group)
             // The typing part of an editable list is announced by the caption too.
             if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
                 combo->lineEdit()->setAccessibleName(f.caption);
-        } else if (f.kind == Kind::CheckBox) {
+        } else if (f.kind == FieldControl::CheckBox) {
             w->setAccessibleName(f.text); // a check box is captioned by its own text
         }
         storeControl(f.slot, w);

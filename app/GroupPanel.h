@@ -22,7 +22,16 @@ class TPanel;
 // the fields at fixed places. One row of a table per field.
 namespace GroupPanel {
 
-enum class Kind : quint8 { Edit, PasswordEdit, DropDownList, EditableCombo, CheckBox, FramedButton, PictureButton };
+// The control a field is built as.
+enum class FieldControl : quint8 {
+    Edit,
+    PasswordEdit,
+    DropDownList,
+    EditableCombo,
+    CheckBox,
+    FramedButton,
+    PictureButton
+};
 
 // The member that receives the built control; its type has to match the kind.
 using Slot = std::variant<QLineEdit **, QComboBox **, QCheckBox **, QToolButton **>;
@@ -31,7 +40,7 @@ struct Field
 {
     Slot slot;
     QString name;
-    Kind kind;
+    FieldControl kind;
     QRect geometry; // in the group
     int focus = 0; // place in the group's focus order; 0: never focused
     QString text = {}; // initial text; caption of a check box or button; picture of a picture button

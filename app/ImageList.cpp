@@ -1,6 +1,6 @@
 #include "ImageList.h"
 
-#include "Pictures.h"
+#include "DesignPictures.h"
 
 QIcon TImageList::icon(int index) const
 {

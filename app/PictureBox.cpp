@@ -1,6 +1,6 @@
 #include "PictureBox.h"
 
-#include "Pictures.h"
+#include "DesignPictures.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

@@ -3,7 +3,7 @@
 #include "ComboBoxAccessible.h"
 #include "ConfigSchema.h"
 #include "DesignFont.h"
-#include "Pictures.h"
+#include "DesignPictures.h"
 #include "WindowCentring.h"
 #include "uFormPrincipalImages.h"
 

@@ -54,7 +54,7 @@ const S::Setting &settingNamed(const QString &name)
 
 bool isSecret(const S::Setting &setting)
 {
-    return setting.kind == S::Kind::Secret;
+    return setting.kind == S::ValueKind::Secret;
 }
 
 namespace {
@@ -73,35 +73,35 @@ void checkInput(const S::Setting &setting, const QString &shown, const Options &
     }
     const auto items = S::itemsOf(setting.kind);
     switch (setting.kind) {
-    case S::Kind::PrinterModel:
-    case S::Kind::NfceItem:
+    case S::ValueKind::PrinterModel:
+    case S::ValueKind::NfceItem:
         if (std::find(items.begin(), items.end(), QStringView(shown)) == items.end()) {
             QStringList names;
             for (const QStringView item : items)
                 names << item.toString();
             refuse(u"%1 desconhecido: \"%2\". Use um destes: %3."_s.arg(
-                setting.kind == S::Kind::PrinterModel ? u"modelo de impressora"_s : u"item de Impressão NFCE"_s, shown,
+                setting.kind == S::ValueKind::PrinterModel ? u"modelo de impressora"_s : u"item de Impressão NFCE"_s, shown,
                 names.join(u", ")));
         }
         return;
-    case S::Kind::SimNao:
+    case S::ValueKind::SimNao:
         if (shown != u"S" && shown != u"N")
             refuse(u"use \"S\" ou \"N\", não \"%1\"."_s.arg(shown));
         return;
-    case S::Kind::Colour: {
+    case S::ValueKind::Colour: {
         int value = 0;
         if (!TryStrToInt(shown, value))
             refuse(u"cor inválida: \"%1\" não é um número inteiro; use $00BBGGRR (hexadecimal) ou um número decimal."_s
                        .arg(shown));
         return;
     }
-    case S::Kind::Secret:
+    case S::ValueKind::Secret:
         // One empty vault variable must not empty the password of every terminal.
         if (shown.isEmpty() && !options.allowEmptyPassword)
             refuse(u"a senha está vazia. Nada foi gravado; para gravar uma senha vazia, use --permitir-senha-vazia."_s);
         return;
-    case S::Kind::Text:
-    case S::Kind::Enciphered:
+    case S::ValueKind::Text:
+    case S::ValueKind::Enciphered:
         return;
     }
 }
@@ -193,9 +193,9 @@ std::vector<ApplyValues::Desired> desiredFromJson(
         QString shown;
         if (value.isString()) {
             shown = value.toString();
-        } else if (value.isBool() && setting.kind == S::Kind::SimNao) {
+        } else if (value.isBool() && setting.kind == S::ValueKind::SimNao) {
             shown = value.toBool() ? u"S"_s : u"N"_s;
-        } else if (value.isDouble() && setting.kind != S::Kind::SimNao && !isSecret(setting)
+        } else if (value.isDouble() && setting.kind != S::ValueKind::SimNao && !isSecret(setting)
             && std::abs(value.toDouble()) < 2147483648.0 && value.toDouble() == std::trunc(value.toDouble())) {
             shown = QString::number(qint64(value.toDouble()));
         } else {

@@ -12,26 +12,26 @@ namespace VelmoConfig {
 
 namespace S = ConfigSchema;
 
-QString kindDescription(S::Kind kind)
+QString kindDescription(S::ValueKind kind)
 {
     switch (kind) {
-    case S::Kind::Text:
+    case S::ValueKind::Text:
         return u"texto"_s;
-    case S::Kind::Enciphered:
+    case S::ValueKind::Enciphered:
         return u"texto (guardado cifrado)"_s;
-    case S::Kind::Secret:
+    case S::ValueKind::Secret:
         return u"senha: só por NOME=- ou NOME=@ARQUIVO; nunca mostrada"_s;
-    case S::Kind::SimNao:
+    case S::ValueKind::SimNao:
         return u"S ou N"_s;
-    case S::Kind::PrinterModel:
+    case S::ValueKind::PrinterModel:
         return u"modelo de impressora (ver abaixo)"_s;
-    case S::Kind::NfceItem: {
+    case S::ValueKind::NfceItem: {
         QStringList items;
         for (const QStringView item : S::NfceItems)
             items << item.toString();
         return items.join(u" | ");
     }
-    case S::Kind::Colour:
+    case S::ValueKind::Colour:
         return u"cor: $00BBGGRR ou número"_s;
     }
     Q_UNREACHABLE();

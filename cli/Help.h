@@ -13,6 +13,6 @@ QString helpText();
 QString versionText();
 
 // How a kind's values are written, for --help and error messages.
-QString kindDescription(ConfigSchema::Kind kind);
+QString kindDescription(ConfigSchema::ValueKind kind);
 
 } // namespace VelmoConfig

@@ -58,15 +58,3 @@ if(NOT _velmo_pw_len EQUAL 9 OR VELMO_DEFAULT_DB_PASSWORD MATCHES "[\"\\\\]")
     message(FATAL_ERROR "VELMO_DEFAULT_DB_PASSWORD must be exactly 9 characters, without quotes "
                         "or backslashes (got ${_velmo_pw_len} characters)")
 endif()
-
-# Where the systems differ, a library holds one file per platform, named
-# <Name>Posix.cpp and <Name>Windows.cpp; this keeps only this platform's.
-function(velmo_glob_sources out)
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    if(WIN32)
-        list(FILTER sources EXCLUDE REGEX "Posix\\.cpp$")
-    else()
-        list(FILTER sources EXCLUDE REGEX "Windows\\.cpp$")
-    endif()
-    set(${out} ${sources} PARENT_SCOPE)
-endfunction()

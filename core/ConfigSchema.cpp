@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace ConfigSchema {
 
-using enum Kind;
+using enum ValueKind;
 
 const std::array<QStringView, 14> PrinterModels{
     u"ppTexto",
@@ -76,7 +76,7 @@ const std::array<File, 2> Files{ {
     { u"Config.ini", Config },
 } };
 
-StoredForm storedForm(Kind kind)
+StoredForm storedForm(ValueKind kind)
 {
     switch (kind) {
     case Enciphered:
@@ -94,7 +94,7 @@ StoredForm storedForm(Kind kind)
     Q_UNREACHABLE();
 }
 
-std::span<const QStringView> itemsOf(Kind kind)
+std::span<const QStringView> itemsOf(ValueKind kind)
 {
     if (kind == PrinterModel)
         return PrinterModels;

@@ -16,7 +16,8 @@
 // QtCore only.
 namespace ConfigSchema {
 
-enum class Kind {
+// What a setting's value is: how the editor shows it and the file stores it.
+enum class ValueKind {
     Text, // plain text, stored as typed
     Enciphered, // shown as clear text, stored through the value cipher
     Secret, // a password: enciphered like Enciphered, and never shown
@@ -26,21 +27,21 @@ enum class Kind {
     Colour, // colour text ("$00BBGGRR" or decimal), stored as typed
 };
 
-// How a kind is stored in the file.
+// How a value kind is stored in the file.
 enum class StoredForm {
     Enciphered, // TUtil::Crypt text (ValueCipher); an empty text is stored empty
     Index, // 0-based item of a list, "-1" when none is selected
     Plain, // the text as entered
     SimNao, // "S" or "N"
 };
-StoredForm storedForm(Kind kind);
+StoredForm storedForm(ValueKind kind);
 
 struct Setting
 {
     QStringView fileName;
     QStringView section;
     QStringView key;
-    Kind kind;
+    ValueKind kind;
     QStringView readDefault; // stored text a missing key reads as
     QStringView alias; // velmo-config's short name
     // What the editor shows for it where its file does not exist yet: empty
@@ -66,8 +67,8 @@ struct File
 extern const std::array<QStringView, 14> PrinterModels;
 // The print layouts of the consumer receipt ("Impressão NFCE").
 extern const std::array<QStringView, 3> NfceItems;
-// The items of an index kind; empty for every other kind.
-std::span<const QStringView> itemsOf(Kind kind);
+// The items of an index value kind; empty for every other kind.
+std::span<const QStringView> itemsOf(ValueKind kind);
 
 // In the order the keys are written and read; ConfigGeral.ini first.
 extern const std::array<Setting, 22> ConfigGeral;

@@ -3,11 +3,11 @@
 #include "ControlSlot.h"
 #include "DailyPassword.h"
 #include "DesignFont.h"
+#include "DesignPictures.h"
 #include "DialogGlobals.h"
 #include "ModalResult.h"
 #include "MyUtil.h"
 #include "Panel.h"
-#include "Pictures.h"
 #include "WindowCentring.h"
 
 #include <QEvent>
@@ -26,7 +26,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Kind { Panel, RaisedPanel, Label, Picture, SpeedButton, Edit };
+// The kinds of control the password window is built from.
+enum class SenhaControl { Panel, RaisedPanel, Label, Picture, SpeedButton, Edit };
 
 // The member that receives the built control; its type has to match the kind.
 using Slot = std::variant<QWidget **, QLabel **, QPushButton **, QLineEdit **>;
@@ -36,7 +37,7 @@ struct ControlRow
 {
     Slot slot;
     QString name;
-    Kind kind;
+    SenhaControl kind;
     QWidget **parent; // nullptr: the dialog itself
     QRect geometry;
     QColor colour = {}; // panels: the fill, none to show the parent; buttons: the caption colour
@@ -50,25 +51,25 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
 {
     QWidget *control = nullptr;
     switch (row.kind) {
-    case Kind::Panel:
-    case Kind::RaisedPanel:
-        control = new TPanel(
-            row.name, parent, row.colour, row.kind == Kind::RaisedPanel ? TPanel::Edge::Raised : TPanel::Edge::None);
+    case SenhaControl::Panel:
+    case SenhaControl::RaisedPanel:
+        control = new TPanel(row.name, parent, row.colour,
+            row.kind == SenhaControl::RaisedPanel ? TPanel::Edge::Raised : TPanel::Edge::None);
         break;
-    case Kind::Label: {
+    case SenhaControl::Label: {
         auto *label = new QLabel(row.caption, parent);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         control = label;
         break;
     }
-    case Kind::Picture: {
+    case SenhaControl::Picture: {
         auto *picture = new QLabel(parent);
         picture->setAlignment(Qt::AlignCenter);
         picture->setPixmap(renderPicture(row.caption, QSize(100, 100), picture->devicePixelRatio()));
         control = picture;
         break;
     }
-    case Kind::SpeedButton: {
+    case SenhaControl::SpeedButton: {
         auto *button = new QPushButton(row.caption, parent);
         // A speed button never takes the focus and is never a default button:
         // Enter reaches it only through the password field's handler.
@@ -81,7 +82,7 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         control = button;
         break;
     }
-    case Kind::Edit: {
+    case SenhaControl::Edit: {
         auto *edit = new QLineEdit(parent);
         edit->setEchoMode(QLineEdit::Password);
         edit->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
@@ -125,19 +126,19 @@ TFormSenha::TFormSenha(QWidget *parent, std::function<QDate()> today)
     const ControlRow rows[] = {
         { .slot = &Panel3,
             .name = u"Panel3"_s,
-            .kind = Kind::Panel,
+            .kind = SenhaControl::Panel,
             .parent = nullptr,
             .geometry = { 0, 0, 384, 180 },
             .colour = clBlack },
         { .slot = &Panel4,
             .name = u"Panel4"_s,
-            .kind = Kind::Panel,
+            .kind = SenhaControl::Panel,
             .parent = &Panel3,
             .geometry = { 3, 3, 150, 174 },
             .colour = QColor(0xF6, 0xF6, 0xF6) },
         { .slot = &Label3,
             .name = u"Label3"_s,
-            .kind = Kind::Label,
+            .kind = SenhaControl::Label,
             .parent = &Panel4,
             .geometry = { 3, 10, 144, 19 },
             .caption = u"Segurança"_s,
@@ -145,20 +146,24 @@ TFormSenha::TFormSenha(QWidget *parent, std::function<QDate()> today)
             .pixelSize = 16 },
         { .slot = &Image1,
             .name = u"Image1"_s,
-            .kind = Kind::Picture,
+            .kind = SenhaControl::Picture,
             .parent = &Panel4,
             .geometry = { 20, 42, 110, 112 },
             .caption = u"cadeado"_s },
         { .slot = &Panel1,
             .name = u"Panel1"_s,
-            .kind = Kind::Panel,
+            .kind = SenhaControl::Panel,
             .parent = &Panel3,
             .geometry = { 153, 3, 228, 174 },
             .colour = QColor(0xFB, 0xFB, 0xFB) },
-        { .slot = &Panel5, .name = u"Panel5"_s, .kind = Kind::Panel, .parent = &Panel1, .geometry = { 0, 0, 228, 25 } },
+        { .slot = &Panel5,
+            .name = u"Panel5"_s,
+            .kind = SenhaControl::Panel,
+            .parent = &Panel1,
+            .geometry = { 0, 0, 228, 25 } },
         { .slot = &btnFechar,
             .name = u"btnFechar"_s,
-            .kind = Kind::SpeedButton,
+            .kind = SenhaControl::SpeedButton,
             .parent = &Panel5,
             .geometry = { 200, 3, 23, 19 },
             .colour = clBlack,
@@ -168,7 +173,7 @@ TFormSenha::TFormSenha(QWidget *parent, std::function<QDate()> today)
             .bold = true },
         { .slot = &Label1,
             .name = u"Label1"_s,
-            .kind = Kind::Label,
+            .kind = SenhaControl::Label,
             .parent = &Panel1,
             .geometry = { 3, 35, 222, 19 },
             .caption = u"Digite a Senha"_s,
@@ -177,25 +182,25 @@ TFormSenha::TFormSenha(QWidget *parent, std::function<QDate()> today)
             .bold = true },
         { .slot = &EditSenha,
             .name = u"EditSenha"_s,
-            .kind = Kind::Edit,
+            .kind = SenhaControl::Edit,
             .parent = &Panel1,
             .geometry = { 25, 67, 178, 27 },
             .face = u"Tahoma"_s,
             .pixelSize = 16 },
         { .slot = &Panel2,
             .name = u"Panel2"_s,
-            .kind = Kind::Panel,
+            .kind = SenhaControl::Panel,
             .parent = &Panel1,
             .geometry = { 3, 102, 222, 38 } },
         { .slot = &PanelBtnOk,
             .name = u"PanelBtnOk"_s,
-            .kind = Kind::RaisedPanel,
+            .kind = SenhaControl::RaisedPanel,
             .parent = &Panel2,
             .geometry = { 40, 3, 142, 32 },
             .colour = QColor(0x37, 0xB4, 0x34) },
         { .slot = &btnOk,
             .name = u"btnOk"_s,
-            .kind = Kind::SpeedButton,
+            .kind = SenhaControl::SpeedButton,
             .parent = &PanelBtnOk,
             .geometry = { 1, 1, 140, 30 },
             .colour = clWhite,
@@ -205,7 +210,7 @@ TFormSenha::TFormSenha(QWidget *parent, std::function<QDate()> today)
             .bold = true },
         { .slot = &Label2,
             .name = u"Label2"_s,
-            .kind = Kind::Label,
+            .kind = SenhaControl::Label,
             .parent = &Panel1,
             .geometry = { 3, 148, 222, 16 },
             .caption = u"Dica: YRJU"_s,

@@ -1,11 +1,11 @@
-// TUtil::BitmapFromBase64 on arbitrary text. Each input is tried three ways:
-// as UTF-8 text, as UTF-16 text (lone surrogates and all), and as the bytes of
-// a picture file in Base64, which takes the image readers beyond the header
-// checks. Every picture that loads must come back unchanged through
-// Base64FromBitmap.
+// pictureFromBase64 (the body of TUtil::BitmapFromBase64) on arbitrary text.
+// Each input is tried three ways: as UTF-8 text, as UTF-16 text (lone
+// surrogates and all), and as the bytes of a picture file in Base64, which
+// takes the image readers beyond the header checks. Every picture that loads
+// must come back unchanged through base64FromPicture.
 
-#include "MyUtil.h"
-#include "Picture.h"
+#include "PictureBase64.h"
+#include "PictureFile.h"
 #include "VelmoError.h"
 
 #include <QByteArray>
@@ -58,10 +58,10 @@ QByteArray referenceDecode(const QString &text)
     return bytes;
 }
 
-void checkWrittenText(const TPicture &picture)
+void checkWrittenText(const PictureFile &picture)
 {
     const QString crlf = u"\r\n"_s;
-    const QString text = TUtil::Base64FromBitmap(&picture);
+    const QString text = base64FromPicture(&picture);
     const qsizetype size = picture.data().size();
     check(text.count(crlf) == size / 57);
     check(text.endsWith(crlf) == (size > 0 && size % 57 == 0));
@@ -69,15 +69,15 @@ void checkWrittenText(const TPicture &picture)
     joined.remove(crlf);
     check(joined == QLatin1StringView(picture.data().toBase64()));
 
-    const auto again = TUtil::BitmapFromBase64(text);
+    const auto again = pictureFromBase64(text);
     check(again && again->data() == picture.data() && again->format() == picture.format());
 }
 
 // Returns the picture, or none when the reader refused the bytes.
-std::unique_ptr<TPicture> tryDecode(const QString &text)
+std::unique_ptr<PictureFile> tryDecode(const QString &text)
 {
     try {
-        auto picture = TUtil::BitmapFromBase64(text);
+        auto picture = pictureFromBase64(text);
         check(picture != nullptr);
         return picture;
     } catch (const VelmoError &error) {

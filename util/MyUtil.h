@@ -4,24 +4,17 @@
 #include <QStringList>
 #include <QStringView>
 
+#include "ShowMessage.h"
 #include "TextRoutines.h"
 
 #include <memory>
 
 class QWidget;
-class TPicture;
-
-// Kind of a message: selects the picture of the message window.
-enum TipoMensagem : quint8 {
-    MessageAviso = 0,
-    MessageAtencao = 1,
-    MessagePergunta = 2,
-    MessageConfirma = 3,
-    MessageError = 4,
-};
+class PictureFile;
 
 // The shared utility class of the Velmo programs. It has no instance data;
-// every operation is class-level and keeps nothing between calls.
+// every operation is class-level and keeps nothing between calls. Each one
+// forwards to its body in the library named at its group (TUtil.cpp).
 class TUtil
 {
 public:
@@ -33,7 +26,7 @@ public:
     // VelmoError when it meets text that is not hexadecimal.
     static QString Crypt(const QString &Action, const QString &Src);
 
-    // --- Messages (ShowMessage.cpp, uFormMensagem) ---------------------------
+    // --- Messages (message: ShowMessage, ErrorBox, uFormMensagem) ----------
     // Opens the message window modally; returns the 0-based index of the
     // pressed button, or 99 when the window closed without a button.
     static int ShowMessage(const QString &Mensagem, const QString &Titulo, QStringList Botoes, TipoMensagem TipoMess);
@@ -43,10 +36,10 @@ public:
     // error's text and one "OK" button.
     static void ShowErrorBox(const QString &text);
 
-    // --- Rounded corners (RoundedCorners.cpp) -------------------------------
+    // --- Rounded corners (widgets: RoundedCorners) --------------------------
     static void ArredondaComponentes(QWidget *Control);
 
-    // --- Text and picture utilities (core: TextRoutines.cpp; PictureUtils.cpp, Network.cpp)
+    // --- Text, pictures, reachability (core: TextRoutines; picture; network)
     // The tables of the text routines (TextRoutines.h), under their own names.
     static constexpr auto xCarEsp = TextRoutines::xCarEsp;
     static constexpr auto xCarTro = TextRoutines::xCarTro;
@@ -70,12 +63,12 @@ public:
     // The picture's bytes, in its own file format, as Base64 text with CR LF
     // after every 76 characters of whole three-byte groups. No picture, or an
     // empty one, gives the empty text.
-    static QString Base64FromBitmap(const TPicture *Bitmap);
+    static QString Base64FromBitmap(const PictureFile *Bitmap);
     // A new picture from Base64 text; characters outside the Base64 alphabet
     // are skipped. Text with no Base64 character gives an empty picture.
     // Throws VelmoError("Unsupported stream format") when the bytes are in no
     // known picture format, and the reader's error when they are malformed.
-    static std::unique_ptr<TPicture> BitmapFromBase64(const QString &base64);
+    static std::unique_ptr<PictureFile> BitmapFromBase64(const QString &base64);
 
     // True when a TCP connection to the host and port of the URL Host (the
     // scheme's port when it names none) opens within a few seconds. Every

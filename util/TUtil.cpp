@@ -1,12 +1,39 @@
-// TUtil's cipher and text routines are bodies in core (ValueCipher,
-// TextRoutines), which needs no widgets; TUtil keeps the names callers use.
+// TUtil keeps the names callers use; the bodies live in the libraries that
+// need no more than they use: the cipher and text routines in core (no
+// widgets), the message window, pictures and the reachability check below
+// util, the rounded corners in widgets.
 #include "MyUtil.h"
 
+#include "ErrorBox.h"
+#include "Network.h"
+#include "PictureBase64.h"
+#include "PictureFile.h"
+#include "RoundedCorners.h"
 #include "ValueCipher.h"
 
 QString TUtil::Crypt(const QString &Action, const QString &Src)
 {
     return ValueCipher::crypt(Action, Src);
+}
+
+int TUtil::ShowMessage(const QString &Mensagem, const QString &Titulo, QStringList Botoes, TipoMensagem TipoMess)
+{
+    return showMessage(Mensagem, Titulo, Botoes, TipoMess);
+}
+
+void TUtil::DoButtonClick(QWidget *Sender)
+{
+    messageButtonClicked(Sender);
+}
+
+void TUtil::ShowErrorBox(const QString &text)
+{
+    showErrorBox(text);
+}
+
+void TUtil::ArredondaComponentes(QWidget *Control)
+{
+    roundCorners(Control);
 }
 
 QString TUtil::AjustaDireita(const QString &value, qint32 Space, QChar Caracter)
@@ -27,4 +54,19 @@ QString TUtil::TrocaCaracterEspecial(const QString &aTexto, bool aLimExt)
 QString TUtil::PrimeiraUp(const QString &sNome)
 {
     return TextRoutines::capitaliseName(sNome);
+}
+
+QString TUtil::Base64FromBitmap(const PictureFile *Bitmap)
+{
+    return base64FromPicture(Bitmap);
+}
+
+std::unique_ptr<PictureFile> TUtil::BitmapFromBase64(const QString &base64)
+{
+    return pictureFromBase64(base64);
+}
+
+bool TUtil::VerificaInternet(const QString &Host)
+{
+    return Network::isReachable(Host);
 }

@@ -1,6 +1,6 @@
 #include "Controls.h"
 
-#include "Pictures.h"
+#include "DesignPictures.h"
 
 #include <QApplication>
 #include <QCheckBox>

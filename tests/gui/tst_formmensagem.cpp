@@ -65,7 +65,7 @@ class TestFormMensagem : public QObject
     Q_OBJECT
 
 public:
-    enum Action { Mouse, ReturnKey, EnterKey, SpaceKey, CloseWindow, EscapeThenClose };
+    enum Action { Mouse, ReturnKey, EnterKey, SpaceKey, ClickHandler, CloseWindow, EscapeThenClose };
     Q_ENUM(Action)
 
 private Q_SLOTS:
@@ -172,6 +172,7 @@ void TestFormMensagem::result_data()
     QTest::newRow("Return on first") << yesNo << ReturnKey << 0 << 0;
     QTest::newRow("Enter after Tab") << yesNo << EnterKey << 1 << 1;
     QTest::newRow("Space after two Tabs") << numbered(5) << SpaceKey << 2 << 2;
+    QTest::newRow("DoButtonClick on second") << yesNo << ClickHandler << 1 << 1;
     QTest::newRow("closed") << yesNo << CloseWindow << -1 << 99;
     QTest::newRow("Escape does not close") << yesNo << EscapeThenClose << -1 << 99;
     QTest::newRow("no captions, closed") << QStringList{} << CloseWindow << -1 << 99;
@@ -205,6 +206,9 @@ void TestFormMensagem::result()
             QTest::keyClick(form.focusWidget(), key);
             break;
         }
+        case ClickHandler:
+            TUtil::DoButtonClick(buttons.at(target));
+            break;
         case EscapeThenClose:
             QTest::keyClick(form.focusWidget(), Qt::Key_Escape);
             QVERIFY(form.isVisible());

@@ -1,7 +1,7 @@
 #include "FormPrincipalFixture.h"
 
+#include "DesignPictures.h"
 #include "PictureBox.h"
-#include "Pictures.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -193,21 +193,21 @@ QString randomValue(const ConfigSchema::Setting &setting, QRandomGenerator &rand
         return *(values.begin() + random.bounded(int(values.size())));
     };
     switch (setting.kind) {
-    case ConfigSchema::Kind::Text:
+    case ConfigSchema::ValueKind::Text:
         return pick({ u"COM3"_s, u"0,6"_s, QString(), u"C:\\Logos\\Padaria São João [1].png"_s,
             u"\\\\servidor\\impressora"_s, u"a=b;c # d"_s });
-    case ConfigSchema::Kind::Enciphered:
+    case ConfigSchema::ValueKind::Enciphered:
         return pick({ u"api.velmo.local"_s, u"10.0.0.5\\SQLEXPRESS"_s, u"VELMO_PRODUÇÃO"_s, u"8080"_s, QString(),
             u"p\"a's"_s });
-    case ConfigSchema::Kind::Secret:
+    case ConfigSchema::ValueKind::Secret:
         return pick({ u"s3nh@"_s, u"p\"a's#s"_s, u"Zq9!segredo"_s, u"çé ü"_s });
-    case ConfigSchema::Kind::SimNao:
+    case ConfigSchema::ValueKind::SimNao:
         return pick({ u"S"_s, u"N"_s });
-    case ConfigSchema::Kind::PrinterModel:
+    case ConfigSchema::ValueKind::PrinterModel:
         return ConfigSchema::PrinterModels[random.bounded(int(ConfigSchema::PrinterModels.size()))].toString();
-    case ConfigSchema::Kind::NfceItem:
+    case ConfigSchema::ValueKind::NfceItem:
         return ConfigSchema::NfceItems[random.bounded(int(ConfigSchema::NfceItems.size()))].toString();
-    case ConfigSchema::Kind::Colour:
+    case ConfigSchema::ValueKind::Colour:
         return random.bounded(2)
             ? QString::number(random.bounded(0x1000000))
             : u"$00"_s + QString::number(random.bounded(0x1000000), 16).toUpper().rightJustified(6, u'0');
@@ -440,7 +440,7 @@ void TestVelmoConfigJanela::whatVelmoConfigWritesOpensInTheWindow()
                 const QString alias = setting->alias.toString();
                 if (args.front() == u"aplicar") {
                     json.insert(alias, value);
-                } else if (setting->kind != ConfigSchema::Kind::Secret) {
+                } else if (setting->kind != ConfigSchema::ValueKind::Secret) {
                     args << alias + u'=' + value;
                 } else if (input.isEmpty()) {
                     args << alias + u"=-"_s;

@@ -1,4 +1,4 @@
-#include "MyUtil.h"
+#include "TextRoutines.h"
 
 #include <QLocale>
 #include <QTest>
@@ -50,8 +50,8 @@ void TestTextUtils::padding()
     QFETCH(QChar, fill);
     QFETCH(QString, right);
     QFETCH(QString, left);
-    QCOMPARE(TUtil::AjustaDireita(value, space, fill), right);
-    QCOMPARE(TUtil::AjustaEsquerda(value, space, fill), left);
+    QCOMPARE(TextRoutines::padRight(value, space, fill), right);
+    QCOMPARE(TextRoutines::padLeft(value, space, fill), left);
 }
 
 void TestTextUtils::trocaCaracterEspecial_data()
@@ -81,8 +81,8 @@ void TestTextUtils::trocaCaracterEspecial()
     QFETCH(QString, text);
     QFETCH(QString, kept);
     QFETCH(QString, stripped);
-    QCOMPARE(TUtil::TrocaCaracterEspecial(text, false), kept);
-    QCOMPARE(TUtil::TrocaCaracterEspecial(text, true), stripped);
+    QCOMPARE(TextRoutines::replaceSpecialCharacters(text, false), kept);
+    QCOMPARE(TextRoutines::replaceSpecialCharacters(text, true), stripped);
 }
 
 void TestTextUtils::primeiraUp_data()
@@ -128,7 +128,7 @@ void TestTextUtils::primeiraUp()
 {
     QFETCH(QString, name);
     QFETCH(QString, expected);
-    const QString result = TUtil::PrimeiraUp(name);
+    const QString result = TextRoutines::capitaliseName(name);
     QCOMPARE(result, expected);
     QCOMPARE(result.size(), name.size());
 }
@@ -139,7 +139,7 @@ void TestTextUtils::primeiraUpIgnoresMachineLocale()
     // must not change with the machine it runs on.
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    const QString result = TUtil::PrimeiraUp(u"ISABEL DIAS"_s);
+    const QString result = TextRoutines::capitaliseName(u"ISABEL DIAS"_s);
     QLocale::setDefault(saved);
     QCOMPARE(result, u"Isabel Dias"_s);
 }

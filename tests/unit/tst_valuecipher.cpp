@@ -1,4 +1,3 @@
-#include "MyUtil.h"
 #include "StrToInt.h"
 #include "ValueCipher.h"
 #include "VelmoError.h"
@@ -66,7 +65,7 @@ void TestValueCipher::knownVectors()
     QFETCH(int, startByte);
     QFETCH(QString, stored);
     QCOMPARE(ValueCipher::encipher(text, startByte), stored);
-    QCOMPARE(TUtil::Crypt(u"D"_s, stored), text);
+    QCOMPARE(ValueCipher::crypt(u"D"_s, stored), text);
 }
 
 void TestValueCipher::roundTrip_data()
@@ -96,8 +95,8 @@ void TestValueCipher::roundTrip()
     // through Crypt itself, whose random start is what the terminal sees.
     const QString stored = ValueCipher::encipherForStorage(text, 0);
     QCOMPARE(ValueCipher::decipher(stored), text);
-    QCOMPARE(TUtil::Crypt(u"D"_s, stored), text);
-    const QString viaCrypt = TUtil::Crypt(u"C"_s, text);
+    QCOMPARE(ValueCipher::crypt(u"D"_s, stored), text);
+    const QString viaCrypt = ValueCipher::crypt(u"C"_s, text);
     QCOMPARE(viaCrypt.size(), 2 + 2 * text.size());
 }
 
@@ -106,10 +105,10 @@ void TestValueCipher::randomStartBytesDiffer()
     // Two random encipherings agree one time in 256; twenty tries that all
     // agree would mean the start byte is not random.
     const QString text = u"senha"_s;
-    const QString first = TUtil::Crypt(u"C"_s, text);
+    const QString first = ValueCipher::crypt(u"C"_s, text);
     bool differed = false;
     for (int i = 0; i < 20 && !differed; ++i)
-        differed = TUtil::Crypt(u"C"_s, text) != first;
+        differed = ValueCipher::crypt(u"C"_s, text) != first;
     QVERIFY(differed);
     QCOMPARE(ValueCipher::encipher(text, 1).mid(2) == ValueCipher::encipher(text, 2).mid(2), false);
 }
@@ -118,11 +117,11 @@ void TestValueCipher::outputForm()
 {
     const QRegularExpression form(u"^([0-9A-F]{2})+$"_s);
     for (const QString &text : { u"a"_s, u"Servidor"_s, repeated(u"z"_s, 200) }) {
-        const QString stored = TUtil::Crypt(u"C"_s, text);
+        const QString stored = ValueCipher::crypt(u"C"_s, text);
         QCOMPARE(stored.size(), 2 + 2 * text.size());
         QVERIFY2(form.match(stored).hasMatch(), qPrintable(stored));
     }
-    QCOMPARE(TUtil::Crypt(u"C"_s, QString()), QString());
+    QCOMPARE(ValueCipher::crypt(u"C"_s, QString()), QString());
 }
 
 void TestValueCipher::decipherEdgeCases_data()
@@ -142,7 +141,7 @@ void TestValueCipher::decipherEdgeCases()
 {
     QFETCH(QString, stored);
     QFETCH(QString, expected);
-    QCOMPARE(TUtil::Crypt(u"D"_s, stored), expected);
+    QCOMPARE(ValueCipher::crypt(u"D"_s, stored), expected);
 }
 
 void TestValueCipher::decipherErrors_data()
@@ -161,7 +160,7 @@ void TestValueCipher::decipherErrors()
     QFETCH(QString, stored);
     QFETCH(QString, message);
     try {
-        TUtil::Crypt(u"D"_s, stored);
+        ValueCipher::crypt(u"D"_s, stored);
         QFAIL("no error raised");
     } catch (const VelmoError &error) {
         QCOMPARE(error.text(), message);
@@ -186,7 +185,7 @@ void TestValueCipher::otherActions()
 {
     QFETCH(QString, action);
     QFETCH(QString, src);
-    QCOMPARE(TUtil::Crypt(action, src), QString());
+    QCOMPARE(ValueCipher::crypt(action, src), QString());
 }
 
 void TestValueCipher::keyWrapsAfter93()
@@ -206,7 +205,7 @@ void TestValueCipher::keyWrapsAfter93()
 void TestValueCipher::charactersAboveLatin1ChangeOnTheWay()
 {
     const QString text = u"€"_s; // U+20AC, enciphered from its code modulo 255
-    const QString back = TUtil::Crypt(u"D"_s, ValueCipher::encipher(text, 0));
+    const QString back = ValueCipher::crypt(u"D"_s, ValueCipher::encipher(text, 0));
     QCOMPARE(back.size(), 1);
     QVERIFY(back != text);
     QCOMPARE(ValueCipher::encipher(text, 0), ValueCipher::encipher(QString(QChar(char16_t(0x20AC % 255))), 0));

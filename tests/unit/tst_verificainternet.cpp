@@ -1,4 +1,3 @@
-#include "MyUtil.h"
 #include "Network.h"
 
 #include <QNetworkProxy>
@@ -97,12 +96,12 @@ void TestVerificaInternet::listeningServerIsReachable()
     QTcpServer server;
     if (!server.listen(address))
         QSKIP("this machine cannot listen on that loopback address");
-    QVERIFY(TUtil::VerificaInternet(urlFor(host, server.serverPort())));
+    QVERIFY(Network::isReachable(urlFor(host, server.serverPort())));
 }
 
 void TestVerificaInternet::closedPortIsNotReachable()
 {
-    QVERIFY(!TUtil::VerificaInternet(urlFor(u"127.0.0.1"_s, closedPort())));
+    QVERIFY(!Network::isReachable(urlFor(u"127.0.0.1"_s, closedPort())));
 }
 
 void TestVerificaInternet::unusableUrlsGiveFalse_data()
@@ -134,7 +133,7 @@ void TestVerificaInternet::oddPathsAndQueriesStillReach()
     QFETCH(QString, path);
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
-    QVERIFY(TUtil::VerificaInternet(urlFor(u"127.0.0.1"_s, server.serverPort()) + path));
+    QVERIFY(Network::isReachable(urlFor(u"127.0.0.1"_s, server.serverPort()) + path));
 }
 
 void TestVerificaInternet::unusableUrlsGiveFalse()
@@ -145,7 +144,7 @@ void TestVerificaInternet::unusableUrlsGiveFalse()
     fake.answer = { QHostAddress(QHostAddress::LocalHost) };
     QVERIFY(!Network::canConnect(url, fake.resolver(), Network::ReachTimeoutMs));
     QCOMPARE(fake.asked, QStringList());
-    QVERIFY(!TUtil::VerificaInternet(url));
+    QVERIFY(!Network::isReachable(url));
 }
 
 void TestVerificaInternet::portOf_data()

@@ -1,4 +1,4 @@
-#include "MyUtil.h"
+#include "ShowMessage.h"
 
 #include "GlowButton.h"
 #include "WindowCentring.h"
@@ -23,7 +23,7 @@ int paraPixels(qint64 valor)
 
 } // namespace
 
-int TUtil::ShowMessage(const QString &Mensagem, const QString &Titulo, QStringList Botoes, TipoMensagem TipoMess)
+int showMessage(const QString &Mensagem, const QString &Titulo, const QStringList &Botoes, TipoMensagem TipoMess)
 {
     TFormMensagem FormMensagem;
     centreOnScreen(&FormMensagem);
@@ -64,7 +64,7 @@ int TUtil::ShowMessage(const QString &Mensagem, const QString &Titulo, QStringLi
         botao->setFocusPolicy(Qt::StrongFocus);
         botao->setGeometry(paraPixels(x), paraPixels(linha.Topo), paraPixels(linha.Largura), modelo.height());
         botao->setTag(static_cast<int>(i));
-        QObject::connect(botao, &QAbstractButton::clicked, &FormMensagem, [botao] { DoButtonClick(botao); });
+        QObject::connect(botao, &QAbstractButton::clicked, &FormMensagem, [botao] { messageButtonClicked(botao); });
         botao->setCaption(Botoes.at(i));
         x += linha.Largura + TFormMensagem::EspacoBotoes;
         if (i == 0)
@@ -76,7 +76,7 @@ int TUtil::ShowMessage(const QString &Mensagem, const QString &Titulo, QStringLi
     return FormMensagem.Tag();
 }
 
-void TUtil::DoButtonClick(QWidget *Sender)
+void messageButtonClicked(QWidget *Sender)
 {
     if (!Sender)
         return;

@@ -8,8 +8,9 @@
 
 class QUrl;
 
-// What TUtil::VerificaInternet stands on. The name lookup is a parameter so
-// that the paths after it can be tried without asking any name server.
+// The reachability check of TUtil::VerificaInternet. The name lookup is a
+// parameter of canConnect so that the paths after it can be tried without
+// asking any name server.
 namespace Network {
 
 // How long VerificaInternet tries, name lookup and connection together.
@@ -37,5 +38,9 @@ int portOf(const QUrl &url);
 // goes through `resolve`, and each of its addresses gets an equal share of
 // the time that is left when its turn comes.
 bool canConnect(const QString &url, const Resolver &resolve, int timeoutMs);
+
+// The body of TUtil::VerificaInternet: canConnect with the system's name
+// lookup and ReachTimeoutMs.
+bool isReachable(const QString &url);
 
 } // namespace Network

@@ -5,6 +5,9 @@
 #include <QSize>
 #include <QString>
 
+// The pictures of the window designs: SVG files drawn for the editor and
+// compiled into it (resources/pictures/), named without the extension.
+
 // Pictures live in the resources as ":/pictures/<name>.svg".
 QString picturePath(const QString &name);
 

@@ -1,5 +1,5 @@
-#include "MyUtil.h"
-#include "Picture.h"
+#include "PictureBase64.h"
+#include "PictureFile.h"
 #include "VelmoError.h"
 
 #include <QBuffer>
@@ -36,18 +36,18 @@ QByteArray pbmOfSize(int size)
     return bytes;
 }
 
-std::unique_ptr<TPicture> loaded(const QByteArray &bytes)
+std::unique_ptr<PictureFile> loaded(const QByteArray &bytes)
 {
-    auto picture = std::make_unique<TPicture>();
+    auto picture = std::make_unique<PictureFile>();
     picture->loadFromData(bytes);
     return picture;
 }
 
-// The error BitmapFromBase64 throws, or an empty text when it throws none.
+// The error pictureFromBase64 throws, or an empty text when it throws none.
 QString errorOf(const QString &base64)
 {
     try {
-        TUtil::BitmapFromBase64(base64);
+        pictureFromBase64(base64);
     } catch (const VelmoError &error) {
         return error.text();
     }
@@ -56,7 +56,7 @@ QString errorOf(const QString &base64)
 
 } // namespace
 
-class TestPictureUtils : public QObject
+class TestPictureBase64 : public QObject
 {
     Q_OBJECT
 
@@ -79,7 +79,7 @@ private Q_SLOTS:
     void failedLoadKeepsPicture();
 };
 
-void TestPictureUtils::lineBreaks_data()
+void TestPictureBase64::lineBreaks_data()
 {
     QTest::addColumn<int>("byteCount");
     QTest::addColumn<int>("lineBreaks");
@@ -95,14 +95,14 @@ void TestPictureUtils::lineBreaks_data()
     QTest::newRow("20 full lines") << 57 * 20 << 20;
 }
 
-void TestPictureUtils::lineBreaks()
+void TestPictureBase64::lineBreaks()
 {
     QFETCH(int, byteCount);
     QFETCH(int, lineBreaks);
     const QByteArray bytes = pbmOfSize(byteCount);
     const auto picture = loaded(bytes);
 
-    const QString text = TUtil::Base64FromBitmap(picture.get());
+    const QString text = base64FromPicture(picture.get());
 
     QCOMPARE(text.count(u"\r\n"_s), lineBreaks);
     QCOMPARE(text.endsWith(u"\r\n"_s), byteCount % 57 == 0);
@@ -114,14 +114,14 @@ void TestPictureUtils::lineBreaks()
     QCOMPARE(joined, QString::fromLatin1(bytes.toBase64()));
 }
 
-void TestPictureUtils::noPictureGivesEmptyText()
+void TestPictureBase64::noPictureGivesEmptyText()
 {
-    const TPicture empty;
-    QCOMPARE(TUtil::Base64FromBitmap(nullptr), QString());
-    QCOMPARE(TUtil::Base64FromBitmap(&empty), QString());
+    const PictureFile empty;
+    QCOMPARE(base64FromPicture(nullptr), QString());
+    QCOMPARE(base64FromPicture(&empty), QString());
 }
 
-void TestPictureUtils::roundTripKeepsBytesAndFormat_data()
+void TestPictureBase64::roundTripKeepsBytesAndFormat_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QByteArray>("format");
@@ -136,13 +136,13 @@ void TestPictureUtils::roundTripKeepsBytesAndFormat_data()
                          << QByteArray("gif");
 }
 
-void TestPictureUtils::roundTripKeepsBytesAndFormat()
+void TestPictureBase64::roundTripKeepsBytesAndFormat()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, format);
     const auto original = loaded(bytes);
 
-    const auto copy = TUtil::BitmapFromBase64(TUtil::Base64FromBitmap(original.get()));
+    const auto copy = pictureFromBase64(base64FromPicture(original.get()));
 
     QVERIFY(copy);
     QCOMPARE(copy->data(), bytes);
@@ -151,7 +151,7 @@ void TestPictureUtils::roundTripKeepsBytesAndFormat()
     QVERIFY(!copy->image().isNull());
 }
 
-void TestPictureUtils::decodingSkipsWhatIsNotBase64_data()
+void TestPictureBase64::decodingSkipsWhatIsNotBase64_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("base64");
@@ -159,7 +159,7 @@ void TestPictureUtils::decodingSkipsWhatIsNotBase64_data()
     // Sizes 1 and 2 above a multiple of three end in "==" and "=".
     for (const int size : { 200, 202 }) {
         const QByteArray bytes = pbmOfSize(size);
-        const QString canonical = TUtil::Base64FromBitmap(loaded(bytes).get());
+        const QString canonical = base64FromPicture(loaded(bytes).get());
         QVERIFY(canonical.contains(u'='));
         const QString tag = QString::number(size) + u' ';
         QString bare = canonical;
@@ -182,16 +182,16 @@ void TestPictureUtils::decodingSkipsWhatIsNotBase64_data()
     }
 }
 
-void TestPictureUtils::decodingSkipsWhatIsNotBase64()
+void TestPictureBase64::decodingSkipsWhatIsNotBase64()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, base64);
-    const auto picture = TUtil::BitmapFromBase64(base64);
+    const auto picture = pictureFromBase64(base64);
     QVERIFY(picture);
     QCOMPARE(picture->data(), bytes);
 }
 
-void TestPictureUtils::noBase64CharacterGivesEmptyPicture_data()
+void TestPictureBase64::noBase64CharacterGivesEmptyPicture_data()
 {
     QTest::addColumn<QString>("base64");
     QTest::newRow("empty") << QString();
@@ -202,16 +202,16 @@ void TestPictureUtils::noBase64CharacterGivesEmptyPicture_data()
     QTest::newRow("one character") << u"Q==="_s;
 }
 
-void TestPictureUtils::noBase64CharacterGivesEmptyPicture()
+void TestPictureBase64::noBase64CharacterGivesEmptyPicture()
 {
     QFETCH(QString, base64);
-    const auto picture = TUtil::BitmapFromBase64(base64);
+    const auto picture = pictureFromBase64(base64);
     QVERIFY(picture);
     QVERIFY(picture->isEmpty());
-    QCOMPARE(TUtil::Base64FromBitmap(picture.get()), QString());
+    QCOMPARE(base64FromPicture(picture.get()), QString());
 }
 
-void TestPictureUtils::unknownBytesAreUnsupported_data()
+void TestPictureBase64::unknownBytesAreUnsupported_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("text") << QByteArray("not a picture at all");
@@ -219,7 +219,7 @@ void TestPictureUtils::unknownBytesAreUnsupported_data()
     QTest::newRow("one byte") << QByteArray("\x89");
 }
 
-void TestPictureUtils::svgWithoutWindowsIsRefused_data()
+void TestPictureBase64::svgWithoutWindowsIsRefused_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     // Text needs fonts, and fonts need a GUI application object: reading it
@@ -231,20 +231,20 @@ void TestPictureUtils::svgWithoutWindowsIsRefused_data()
         "<rect width=\"2\" height=\"2\" fill=\"red\"/></svg>");
 }
 
-void TestPictureUtils::svgWithoutWindowsIsRefused()
+void TestPictureBase64::svgWithoutWindowsIsRefused()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(!qobject_cast<QGuiApplication *>(QCoreApplication::instance()));
     QVERIFY(errorOf(QString::fromLatin1(bytes.toBase64())).startsWith(u"Unsupported stream format"_s));
 }
 
-void TestPictureUtils::unknownBytesAreUnsupported()
+void TestPictureBase64::unknownBytesAreUnsupported()
 {
     QFETCH(QByteArray, bytes);
     QCOMPARE(errorOf(QString::fromLatin1(bytes.toBase64())), u"Unsupported stream format"_s);
 }
 
-void TestPictureUtils::malformedPictureRaisesReaderError_data()
+void TestPictureBase64::malformedPictureRaisesReaderError_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     const QByteArray png = pictureFile("png");
@@ -261,7 +261,7 @@ void TestPictureUtils::malformedPictureRaisesReaderError_data()
     QTest::newRow("png with a broken header") << badCrc;
 }
 
-void TestPictureUtils::malformedPictureRaisesReaderError()
+void TestPictureBase64::malformedPictureRaisesReaderError()
 {
     QFETCH(QByteArray, bytes);
     const QString error = errorOf(QString::fromLatin1(bytes.toBase64()));
@@ -269,10 +269,10 @@ void TestPictureUtils::malformedPictureRaisesReaderError()
     QVERIFY(error != u"Unsupported stream format"_s);
 }
 
-void TestPictureUtils::failedLoadKeepsPicture()
+void TestPictureBase64::failedLoadKeepsPicture()
 {
     const QByteArray png = pictureFile("png");
-    TPicture picture;
+    PictureFile picture;
     picture.loadFromData(png);
     QVERIFY_THROWS_EXCEPTION(VelmoError, picture.loadFromData(png.left(40)));
     QCOMPARE(picture.data(), png);
@@ -280,5 +280,5 @@ void TestPictureUtils::failedLoadKeepsPicture()
     QVERIFY(!picture.image().isNull());
 }
 
-QTEST_GUILESS_MAIN(TestPictureUtils)
-#include "tst_pictureutils.moc"
+QTEST_GUILESS_MAIN(TestPictureBase64)
+#include "tst_picturebase64.moc"

@@ -1,4 +1,4 @@
-#include "Picture.h"
+#include "PictureFile.h"
 
 #include "VelmoError.h"
 
@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-void TPicture::loadFromData(const QByteArray &bytes)
+void PictureFile::loadFromData(const QByteArray &bytes)
 {
     if (bytes.isEmpty()) {
         clear();
@@ -38,7 +38,7 @@ void TPicture::loadFromData(const QByteArray &bytes)
     m_image = std::move(image);
 }
 
-void TPicture::clear() noexcept
+void PictureFile::clear() noexcept
 {
     m_format.clear();
     m_data.clear();

@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "DesignPictures.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

@@ -1,4 +1,4 @@
-#include "MyUtil.h"
+#include "ErrorBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-void TUtil::ShowErrorBox(const QString &text)
+void showErrorBox(const QString &text)
 {
     QMessageBox box(
         QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, QApplication::activeWindow());

@@ -2,8 +2,8 @@
 
 #include "ControlSlot.h"
 #include "DesignFont.h"
+#include "DesignPictures.h"
 #include "GlowButton.h"
-#include "Pictures.h"
 #include "WholeLinesMemo.h"
 
 #include <QApplication>
@@ -21,7 +21,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Kind { Panel, Label, Picture, ScrollBox, Memo, ButtonTemplate };
+// The kinds of control the message window is built from.
+enum class MensagemControl { Panel, Label, Picture, ScrollBox, Memo, ButtonTemplate };
 
 // The member that receives the built control; its type has to match the kind.
 using Slot = std::variant<QWidget **, QLabel **, QScrollArea **, QPlainTextEdit **, TCustomGlowButton **>;
@@ -32,7 +33,7 @@ struct ControlRow
 {
     Slot slot;
     QString name;
-    Kind kind;
+    MensagemControl kind;
     QWidget **parent; // nullptr: the window itself
     QRect geometry;
     QColor fill = {}; // none: the parent shows through
@@ -86,10 +87,10 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
 {
     QWidget *widget = nullptr;
     switch (row.kind) {
-    case Kind::Panel:
+    case MensagemControl::Panel:
         widget = new QWidget(parent);
         break;
-    case Kind::Label: {
+    case MensagemControl::Label: {
         auto *label = new QLabel(parent);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -97,14 +98,14 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         widget = label;
         break;
     }
-    case Kind::Picture: {
+    case MensagemControl::Picture: {
         auto *picture = new QLabel(parent);
         picture->setAlignment(Qt::AlignCenter);
         picture->hide();
         widget = picture;
         break;
     }
-    case Kind::ScrollBox: {
+    case MensagemControl::ScrollBox: {
         auto *box = new QScrollArea(parent);
         box->setFrameShape(QFrame::NoFrame);
         // The contents follow the box's size, so the box never offers to
@@ -116,7 +117,7 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         widget = box;
         break;
     }
-    case Kind::Memo: {
+    case MensagemControl::Memo: {
         auto *memo = new TWholeLinesMemo(parent);
         memo->setFrameShape(QFrame::NoFrame);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -126,7 +127,7 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         widget = memo;
         break;
     }
-    case Kind::ButtonTemplate: {
+    case MensagemControl::ButtonTemplate: {
         auto *button = new TCustomGlowButton(parent);
         button->setAppearance(templateButtonLook());
         button->setCursor(Qt::PointingHandCursor);
@@ -171,13 +172,13 @@ TFormMensagem::TFormMensagem(QWidget *parent)
     const ControlRow rows[] = {
         { .slot = &pnlTopo,
             .name = u"pnlTopo"_s,
-            .kind = Kind::Panel,
+            .kind = MensagemControl::Panel,
             .parent = nullptr,
             .geometry = { 0, 0, 600, 30 },
             .fill = clBlack },
         { .slot = &Label1,
             .name = u"Label1"_s,
-            .kind = Kind::Label,
+            .kind = MensagemControl::Label,
             .parent = &pnlTopo,
             .geometry = { 5, 3, 590, 24 },
             .face = u"Trebuchet MS"_s,
@@ -186,52 +187,52 @@ TFormMensagem::TFormMensagem(QWidget *parent)
             .textColour = clWhite },
         { .slot = &Panel1,
             .name = u"Panel1"_s,
-            .kind = Kind::Panel,
+            .kind = MensagemControl::Panel,
             .parent = nullptr,
             .geometry = { 0, 30, 600, 270 },
             .fill = clBlack },
         { .slot = &PanelIcone,
             .name = u"PanelIcone"_s,
-            .kind = Kind::Panel,
+            .kind = MensagemControl::Panel,
             .parent = &Panel1,
             .geometry = { 3, 0, 130, 197 },
             .fill = clWhite },
         // The four pictures share one place: only one is ever visible.
         { .slot = &imgErro,
             .name = u"imgErro"_s,
-            .kind = Kind::Picture,
+            .kind = MensagemControl::Picture,
             .parent = &PanelIcone,
             .geometry = { 3, 50, 124, 100 } },
         { .slot = &imgPergunta,
             .name = u"imgPergunta"_s,
-            .kind = Kind::Picture,
+            .kind = MensagemControl::Picture,
             .parent = &PanelIcone,
             .geometry = { 3, 50, 124, 100 } },
         { .slot = &imgConfirma,
             .name = u"imgConfirma"_s,
-            .kind = Kind::Picture,
+            .kind = MensagemControl::Picture,
             .parent = &PanelIcone,
             .geometry = { 3, 50, 124, 100 } },
         { .slot = &imgAviso,
             .name = u"imgAviso"_s,
-            .kind = Kind::Picture,
+            .kind = MensagemControl::Picture,
             .parent = &PanelIcone,
             .geometry = { 3, 50, 124, 100 } },
         { .slot = &PanelMensagem,
             .name = u"PanelMensagem"_s,
-            .kind = Kind::Panel,
+            .kind = MensagemControl::Panel,
             .parent = &Panel1,
             .geometry = { 133, 0, 464, 197 },
             .fill = clWhite },
         { .slot = &PanelTopo,
             .name = u"PanelTopo"_s,
-            .kind = Kind::Panel,
+            .kind = MensagemControl::Panel,
             .parent = &PanelMensagem,
             .geometry = { 15, 15, 439, 25 },
             .fill = clWhite },
         { .slot = &LabelTitulo,
             .name = u"LabelTitulo"_s,
-            .kind = Kind::Label,
+            .kind = MensagemControl::Label,
             .parent = &PanelTopo,
             .geometry = { 0, 0, 439, 25 },
             .face = u"Museo sans 500"_s,
@@ -239,13 +240,13 @@ TFormMensagem::TFormMensagem(QWidget *parent)
             .bold = true },
         { .slot = &ScrollBox1,
             .name = u"ScrollBox1"_s,
-            .kind = Kind::ScrollBox,
+            .kind = MensagemControl::ScrollBox,
             .parent = &PanelMensagem,
             .geometry = { 15, 50, 446, 144 },
             .fill = clWhite },
         { .slot = &MemoMensagem,
             .name = u"MemoMensagem"_s,
-            .kind = Kind::Memo,
+            .kind = MensagemControl::Memo,
             .parent = &ScrollBoxContents,
             .geometry = { 5, 5, 436, 134 },
             .fill = clWhite,
@@ -253,13 +254,13 @@ TFormMensagem::TFormMensagem(QWidget *parent)
             .pixelSize = 16 },
         { .slot = &PanelBaixo,
             .name = u"PanelBaixo"_s,
-            .kind = Kind::Panel,
+            .kind = MensagemControl::Panel,
             .parent = &Panel1,
             .geometry = { 3, 197, 594, 70 },
             .fill = QColor(0xF2, 0xF2, 0xF2) },
         { .slot = &btnPadrao,
             .name = u"btnPadrao"_s,
-            .kind = Kind::ButtonTemplate,
+            .kind = MensagemControl::ButtonTemplate,
             .parent = &PanelBaixo,
             .geometry = { 474, 15, 110, 40 },
             .face = u"Museo Sans 500"_s,
@@ -268,7 +269,7 @@ TFormMensagem::TFormMensagem(QWidget *parent)
     for (const ControlRow &row : rows) {
         storeControl(row.slot, createControl(row, row.parent ? *row.parent : this));
         // A scroll box's children go into its contents.
-        if (row.kind == Kind::ScrollBox)
+        if (row.kind == MensagemControl::ScrollBox)
             ScrollBoxContents = ScrollBox1->widget();
     }
 

@@ -3,14 +3,15 @@
 #include <QByteArray>
 #include <QImage>
 
-// One picture of any file format Qt's image readers know (BMP, PNG, JPEG, GIF,
-// ICO, ...), or none. It keeps the bytes of the file it was loaded from, so
-// that it writes back the same file in its own format, byte for byte; a BMP
-// stays a BMP and a PNG a PNG.
-class TPicture final
+// One picture file held in memory, of any format Qt's image readers know
+// (BMP, PNG, JPEG, GIF, ICO, ...), with the graphic read from it; or none.
+// It keeps the bytes of the file it was loaded from, so that it writes back
+// the same file in its own format, byte for byte; a BMP stays a BMP and a PNG
+// a PNG.
+class PictureFile final
 {
 public:
-    TPicture() = default;
+    PictureFile() = default;
 
     // Holds no graphic; writes nothing.
     bool isEmpty() const noexcept { return m_data.isEmpty(); }

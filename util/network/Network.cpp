@@ -1,7 +1,5 @@
 #include "Network.h"
 
-#include "MyUtil.h"
-
 #include <QDeadlineTimer>
 #include <QHostInfo>
 #include <QMutex>
@@ -102,9 +100,9 @@ bool canConnect(const QString &url, const Resolver &resolve, int timeoutMs)
     return false;
 }
 
-} // namespace Network
-
-bool TUtil::VerificaInternet(const QString &Host)
+bool isReachable(const QString &url)
 {
-    return Network::canConnect(Host, Network::systemResolve, Network::ReachTimeoutMs);
+    return canConnect(url, systemResolve, ReachTimeoutMs);
 }
+
+} // namespace Network

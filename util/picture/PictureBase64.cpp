@@ -1,5 +1,6 @@
-#include "MyUtil.h"
-#include "Picture.h"
+#include "PictureBase64.h"
+
+#include "PictureFile.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ bool isBase64Char(QChar ch)
 
 } // namespace
 
-QString TUtil::Base64FromBitmap(const TPicture *Bitmap)
+QString base64FromPicture(const PictureFile *Bitmap)
 {
     if (!Bitmap || Bitmap->isEmpty())
         return {};
@@ -35,7 +36,7 @@ QString TUtil::Base64FromBitmap(const TPicture *Bitmap)
     return text;
 }
 
-std::unique_ptr<TPicture> TUtil::BitmapFromBase64(const QString &base64)
+std::unique_ptr<PictureFile> pictureFromBase64(const QString &base64)
 {
     // Line breaks, "=" and anything else outside the alphabet are skipped, and
     // what remains is read as one stream, so "=" in the middle of the text
@@ -46,7 +47,7 @@ std::unique_ptr<TPicture> TUtil::BitmapFromBase64(const QString &base64)
         if (isBase64Char(ch))
             alphabetOnly += char(ch.unicode());
     }
-    auto picture = std::make_unique<TPicture>();
+    auto picture = std::make_unique<PictureFile>();
     picture->loadFromData(QByteArray::fromBase64(alphabetOnly));
     return picture;
 }

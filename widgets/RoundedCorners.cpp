@@ -1,4 +1,4 @@
-#include "MyUtil.h"
+#include "RoundedCorners.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -113,7 +113,7 @@ void insetTextArea(QAbstractScrollArea *editor, int inset)
 
 } // namespace
 
-void TUtil::ArredondaComponentes(QWidget *Control)
+void roundCorners(QWidget *Control)
 {
     Q_ASSERT(Control);
     if (!Control)
