@@ -16,7 +16,7 @@ CliError cliErrorOf(const std::exception_ptr &error)
         return cliError;
     } catch (const ConfigWriter::Refused &refused) {
         return { Failed,
-            u"%1 não pode ser gravado: %2. Nada foi gravado."_s.arg(refused.setting().alias, refused.text()) };
+            nothingWritten(u"%1 não pode ser gravado: %2"_s.arg(refused.setting().alias, refused.text())) };
     } catch (const ConfigWriter::WriteFailed &failed) {
         const QStringList written = failed.done().written();
         return { FileError,
@@ -29,6 +29,11 @@ CliError cliErrorOf(const std::exception_ptr &error)
         // The INI engine's texts are Portuguese.
         return { FileError, velmoError.text() };
     }
+}
+
+QString nothingWritten(const QString &reason)
+{
+    return reason + (reason.endsWith(u'.') ? u" Nada foi gravado."_s : u". Nada foi gravado."_s);
 }
 
 } // namespace VelmoConfig

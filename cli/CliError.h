@@ -33,4 +33,8 @@ struct CliError
 // back as it is; any other exception goes on.
 CliError cliErrorOf(const std::exception_ptr &error);
 
+// A reason from the core, some of which end with a full stop, followed by
+// " Nada foi gravado." without doubling the stop.
+QString nothingWritten(const QString &reason);
+
 } // namespace VelmoConfig

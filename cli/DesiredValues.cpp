@@ -69,7 +69,7 @@ void checkInput(const S::Setting &setting, const QString &shown, const Options &
     try {
         S::checkOneLine(shown);
     } catch (const VelmoError &error) {
-        refuse(error.text() + u". Nada foi gravado."_s);
+        refuse(nothingWritten(error.text()));
     }
     const auto items = S::itemsOf(setting.kind);
     switch (setting.kind) {
@@ -80,8 +80,8 @@ void checkInput(const S::Setting &setting, const QString &shown, const Options &
             for (const QStringView item : items)
                 names << item.toString();
             refuse(u"%1 desconhecido: \"%2\". Use um destes: %3."_s.arg(
-                setting.kind == S::ValueKind::PrinterModel ? u"modelo de impressora"_s : u"item de Impressão NFCE"_s, shown,
-                names.join(u", ")));
+                setting.kind == S::ValueKind::PrinterModel ? u"modelo de impressora"_s : u"item de Impressão NFCE"_s,
+                shown, names.join(u", ")));
         }
         return;
     case S::ValueKind::SimNao:

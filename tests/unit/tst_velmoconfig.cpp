@@ -276,7 +276,7 @@ void TestVelmoConfig::refusalsWriteNothing_data()
     row("longer than the file reads back", { u"definir"_s, u"impressora_porta="_s + QString(2048, u'x') }, Failed,
         u"2047"_s);
     row("a character Windows-1252 has not", { u"definir"_s, u"logo_estabelecimento=C:\\logo\u4E2D.png"_s }, Failed,
-        u"Windows-1252"_s);
+        u"(texto Windows-1252) não pode guardar. Nada foi gravado.\n"_s);
     row("a line break in a plain value", { u"definir"_s, u"impressora_porta=COM\r\n3"_s }, Failed,
         u"quebra de linha"_s);
     row("same setting twice", { u"definir"_s, u"atacado=S"_s, u"ConfigGeral.ini:PDV:ATACADO=N"_s }, Failed,
