@@ -14,8 +14,8 @@ class QShowEvent;
 
 // The access password dialog that guards the editor. It accepts only the
 // daily access password, derived from the date at the moment of each check;
-// exec() gives QDialog::Accepted for the right password and
-// QDialog::Rejected for "X" or any other way of closing.
+// exec() gives ModalResult::mrOk (1) for the right password and
+// ModalResult::mrCancel (2) for "X" or any other way of closing.
 class TFormSenha final : public QDialog
 {
     Q_OBJECT
