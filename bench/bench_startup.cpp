@@ -9,6 +9,9 @@
 // waiting for the technician). It runs from a terminal folder of its own
 // holding a valid ConfigGeral.ini and Config.ini, as on a terminal.
 //
+// bench_startup [EDITOR] measures another build of the editor in place of
+// this one (to compare two versions against the same baselines).
+//
 // Every run starts a new process; the four kinds alternate, after one
 // warm-up round, and medians are compared. The time runs from just before
 // the process is started to the moment it hands the X server the watched
@@ -128,10 +131,10 @@ Summary summarise(const std::vector<Sample> &samples)
 
 // A terminal folder: the editor beside a ConfigGeral.ini and a Config.ini
 // that load without a fault. Returns the editor's path there.
-QString terminalFolder(const QString &folder)
+QString terminalFolder(const QString &folder, const QString &program)
 {
-    const QString editor = folder + u"/"_s + QFileInfo(QStringLiteral(VELMO_APP)).fileName();
-    if (!QFile::copy(QStringLiteral(VELMO_APP), editor))
+    const QString editor = folder + u"/"_s + QFileInfo(program).fileName();
+    if (!QFile::copy(program, editor))
         return {};
     namespace S = ConfigSchema;
     const auto shown = [](const S::Setting &setting) -> QString {
@@ -176,7 +179,9 @@ int main(int argc, char *argv[])
     QTemporaryDir terminal;
     if (!workDir.isValid() || !terminal.isValid())
         return 2;
-    const QString editor = terminalFolder(terminal.path());
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString editor
+        = terminalFolder(terminal.path(), arguments.size() > 1 ? arguments.at(1) : QStringLiteral(VELMO_APP));
     if (editor.isEmpty()) {
         std::fprintf(stderr, "could not set up the terminal folder\n");
         return 2;
