@@ -273,26 +273,30 @@ public:
 
 #ifdef VELMO_INI_SSE2
     // Notes the lines of 8-bit text from `pos` on as scanKeys does, taking
-    // them from the line-break bits of 16 bytes at a time: most of a large
+    // them from the line-break bits of 64 bytes at a time: most of a large
     // section is foreign lines, each passed on every load. Returns at `to`
     // or, with `pos` at its start, at the first line it leaves to scanKeys:
     // one with a blank before its name, one whose name starts as the wanted
-    // one does, or one in the last 16 bytes of the text.
+    // one does, or one in the last 64 bytes of the text.
     static void notePlainLines(SectionKeys &keys, const AnsiUnits &units, qsizetype to, FirstUnit first, qsizetype &pos)
     {
+        // Locals, not members: a line noted is a store the compiler could not
+        // otherwise tell from them.
         const char *data = units.data;
+        const qsizetype size = units.size;
         const FirstUnit *folds = ansiFirsts();
         qsizetype lineStart = pos;
-        qsizetype lastEnd = -1; // where the last line noted here ends
-        for (qsizetype block = pos; block + 16 <= units.size && lineStart < to; block += 16) {
-            for (unsigned bits = lineBreakBits(data + block); bits; bits &= bits - 1) {
+        qsizetype lastEnd = -1; // the line break of the last line noted here
+        for (qsizetype block = pos; block + 64 <= size && lineStart < to; block += 64) {
+            for (quint64 bits = lineBreakBits64(data + block); bits; bits &= bits - 1) {
                 const qsizetype end = block + lowestBit(bits);
                 if (end < lineStart)
                     continue;
-                if (end > lineStart) { // not the empty line of a CR LF pair or a blank line
+                const uchar c = uchar(data[lineStart]);
+                // Not an empty line (a CR LF pair ends at its LF).
+                if (end > lineStart && c != '\r') {
                     if (lineStart >= to)
                         break;
-                    const uchar c = uchar(data[lineStart]);
                     const FirstUnit lineFirst = folds[c];
                     if ((c <= 0x20 && isBlank(c)) || lineFirst == first) {
                         pos = lineStart;

@@ -213,6 +213,32 @@ inline int lowestBit(unsigned bits)
 #endif
 }
 
+inline int lowestBit(quint64 bits)
+{
+#if defined(__GNUC__)
+    return __builtin_ctzll(bits);
+#else
+    unsigned long index;
+    _BitScanForward64(&index, bits);
+    return int(index);
+#endif
+}
+
+// The line breaks among the 64 bytes at `p`, one bit each: a CR LF pair
+// counts once, at its LF; a CR in the last byte counts as a break of its own.
+inline quint64 lineBreakBits64(const char *p)
+{
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const auto bits = [&](int i, __m128i unit) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i));
+        return quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, unit)))) << (16 * i);
+    };
+    const quint64 crs = bits(0, cr) | bits(1, cr) | bits(2, cr) | bits(3, cr);
+    const quint64 lfs = bits(0, lf) | bits(1, lf) | bits(2, lf) | bits(3, lf);
+    return lfs | (crs & ~(lfs >> 1));
+}
+
 // 8-bit text is searched 16 bytes at a time: foreign lines make most of a
 // large file, and each is passed on every load.
 inline qsizetype lineEnd(const AnsiUnits &units, qsizetype from)
