@@ -36,8 +36,9 @@ class TFormPrincipal final : public QWidget
 public:
     // When the three pages (and the window's icon) are built. Nothing of
     // them shows before the day's password is given, so the program builds
-    // them after the window's frame is on screen, just before the load; tests
-    // of the window build them with it.
+    // them once its frame is on screen: while the password dialog waits for
+    // the technician, or just before, when the load has a fault to name in
+    // them. Tests of the window build them with it.
     enum class Pages { WithWindow, AfterFirstPaint };
 
     // configFolder: where ConfigGeral.ini and Config.ini live; today: the
@@ -187,14 +188,12 @@ private:
     QString m_configFolder;
     std::function<QDate()> m_today;
     bool m_formShowQueued = false;
+    // Read by CarregaConfig before the pages existed; shown once they do.
+    std::optional<ConfigTables::FileValues> m_pendingLoad;
 
 protected:
     // uFormPrincipalHandlers.cpp
     void showEvent(QShowEvent *event) override;
-
-private:
-    // Read by CarregaConfig before the pages existed; shown once they do.
-    std::optional<ConfigTables::FileValues> m_pendingLoad;
 };
 
 // The one main window, while it exists.
