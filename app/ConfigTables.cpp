@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -143,9 +145,8 @@ void showValue(QWidget *form, const Row &row, const QString &shown)
 }
 
 // A value that cannot be shown leaves its control as it was.
-void loadFile(QWidget *form, const QString &folder, const File &file, const S::File &schema, QStringList &failures)
+void showFile(QWidget *form, const File &file, const std::vector<S::Loaded> &values, QStringList &failures)
 {
-    const std::vector<S::Loaded> values = S::load(folder, schema);
     for (size_t i = 0; i < values.size(); ++i) {
         const Row &row = file.rows[i];
         const S::Loaded &value = values[i];
@@ -213,10 +214,37 @@ void save(QWidget *form, const QString &folder)
     }
 }
 
-void load(QWidget *form, const QString &folder)
+FileValues read(const QString &folder)
+{
+    return { { S::load(folder, S::Files[0]), S::load(folder, S::Files[1]) } };
+}
+
+bool showsCleanly(const FileValues &values)
+{
+    for (const std::vector<S::Loaded> &file : values.files) {
+        for (const S::Loaded &value : file) {
+            if (!value.error.isEmpty())
+                return false;
+        }
+    }
+    // A preview takes the colour its field shows.
+    for (size_t f = 0; f < Files.size(); ++f) {
+        for (size_t i = 0; i < Files[f].rows.size(); ++i) {
+            const QStringView field = Files[f].rows[i].control;
+            const bool previewed
+                = std::any_of(Previews.begin(), Previews.end(), [field](const Preview &p) { return p.field == field; });
+            int colour = 0;
+            if (previewed && !TryStrToInt(values.files[f][i].shown, colour))
+                return false;
+        }
+    }
+    return true;
+}
+
+void show(QWidget *form, const FileValues &values)
 {
     QStringList failures;
-    loadFile(form, folder, Files[0], S::Files[0], failures);
+    showFile(form, Files[0], values.files[0], failures);
     for (const Preview &preview : Previews) {
         try {
             updatePreview(form, preview);
@@ -227,9 +255,14 @@ void load(QWidget *form, const QString &folder)
     }
     // On a fresh install (no Config.ini) page "Data Base" keeps its design
     // values: ConfigSchema::Setting::freshInstall.
-    loadFile(form, folder, Files[1], S::Files[1], failures);
+    showFile(form, Files[1], values.files[1], failures);
     if (!failures.isEmpty())
         throw VelmoError(failures.join(u'\n'));
+}
+
+void load(QWidget *form, const QString &folder)
+{
+    show(form, read(folder));
 }
 
 } // namespace ConfigTables

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 class QWidget;
 
@@ -54,12 +55,27 @@ extern const std::array<Preview, 2> Previews;
 // ConfigWriter::WriteFailed says "Unable to write to" and the path).
 void save(QWidget *form, const QString &folder);
 
-// Reads both files into the controls, ConfigGeral.ini first, then updates
-// the previews, then Config.ini (a missing one gives page "Data Base" its
+// Both files' values as read, ConfigGeral.ini first, before any control
+// shows them.
+struct FileValues
+{
+    std::array<std::vector<ConfigSchema::Loaded>, 2> files;
+};
+FileValues read(const QString &folder);
+
+// Whether show() would put every value in its control and both previews
+// would take their colours: no value fails to convert.
+bool showsCleanly(const FileValues &values);
+
+// Puts the values read into the controls: ConfigGeral.ini's, then the
+// previews, then Config.ini's (a missing one gives page "Data Base" its
 // design values, ConfigSchema::Setting::freshInstall). A value that cannot be
 // converted leaves its control as it was and the load goes on, so that a
 // later save does not replace stored values with whatever the window held; at
 // the end one VelmoError names every such field.
+void show(QWidget *form, const FileValues &values);
+
+// Reads both files into the controls: show(form, read(folder)).
 void load(QWidget *form, const QString &folder);
 
 // How messages name a row's field: its control's accessible name (the

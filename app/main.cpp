@@ -5,7 +5,8 @@ int main(int argc, char *argv[])
 {
     VelmoApplication app(argc, argv);
 
-    TFormPrincipal window;
+    TFormPrincipal window(
+        QCoreApplication::applicationDirPath(), &QDate::currentDate, nullptr, TFormPrincipal::Pages::AfterFirstPaint);
     window.show();
     return app.exec();
 }

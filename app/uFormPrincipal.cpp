@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 TFormPrincipal *FormPrincipal = nullptr;
 
-TFormPrincipal::TFormPrincipal(const QString &configFolder, std::function<QDate()> today, QWidget *parent)
+TFormPrincipal::TFormPrincipal(const QString &configFolder, std::function<QDate()> today, QWidget *parent, Pages pages)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , ImgActions(makeImgActions())
     , ImageTabs(makeImageTabs())
@@ -22,27 +22,43 @@ TFormPrincipal::TFormPrincipal(const QString &configFolder, std::function<QDate(
 {
     setObjectName(u"FormPrincipal"_s);
     setWindowTitle(u"Configurador do Sistema Velmo"_s);
-    setWindowIcon(pictureIcon(u"velmo_configurador"_s));
     setFont(designFont(u"Tahoma"_s, 11));
     setFixedSize(750, 531);
     installComboBoxAccessibility();
 
     buildAreas();
     buildTitleStrip();
-    buildPages();
     buildActions();
     buildBottomBar();
     connectHandlers();
     ::centreOnScreen(this);
 
     FormPrincipal = this;
-    FormCreate();
+    if (pages == Pages::WithWindow)
+        ensureBuilt();
 }
 
 TFormPrincipal::~TFormPrincipal()
 {
     if (FormPrincipal == this)
         FormPrincipal = nullptr;
+}
+
+void TFormPrincipal::ensureBuilt()
+{
+    if (pcPrincipal)
+        return;
+    // Built inside a window on screen, the pages stay hidden until the day's
+    // password is given.
+    buildPages();
+    connectPageHandlers();
+    FormCreate();
+    setWindowIcon(pictureIcon(u"velmo_configurador"_s));
+    if (m_pendingLoad) {
+        const ConfigTables::FileValues values = std::move(*m_pendingLoad);
+        m_pendingLoad.reset();
+        ConfigTables::show(this, values);
+    }
 }
 
 void TFormPrincipal::FormCreate()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConfigTables.h"
 #include "ImageList.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -32,29 +34,48 @@ class TFormPrincipal final : public QWidget
     Q_OBJECT
 
 public:
+    // When the three pages (and the window's icon) are built. Nothing of
+    // them shows before the day's password is given, so the program builds
+    // them once its frame is on screen: while the password dialog waits for
+    // the technician, or just before, when the load has a fault to name in
+    // them. Tests of the window build them with it.
+    enum class Pages { WithWindow, AfterFirstPaint };
+
     // configFolder: where ConfigGeral.ini and Config.ini live; today: the
     // date the access password is derived from.
     explicit TFormPrincipal(const QString &configFolder = QCoreApplication::applicationDirPath(),
-        std::function<QDate()> today = &QDate::currentDate, QWidget *parent = nullptr);
+        std::function<QDate()> today = &QDate::currentDate, QWidget *parent = nullptr, Pages pages = Pages::WithWindow);
     ~TFormPrincipal() override;
     Q_DISABLE_COPY_MOVE(TFormPrincipal)
 
     const QString &configFolder() const { return m_configFolder; }
     QDate today() const { return m_today(); }
 
-    // The first show queues FormShow: the load, then the access password.
-    // Tests of the window alone clear this before showing it.
+    // Once the first show has put the window's frame on screen, FormShow
+    // runs: the load, then the access password. Tests of the window alone
+    // clear this before showing it.
     bool runFormShowOnFirstShow = true;
     // When set, FormShow runs this in place of CarregaConfig, so that tests
     // can make the load fail in any way.
     std::function<void()> loadForTest;
 
     // Fills both configuration files' values into the controls, and back.
+    // Before the pages are built, CarregaConfig reads both files and, when
+    // every value shows cleanly, keeps them for the pages to show once built;
+    // otherwise it builds the pages and shows the values now, faults named.
+    // GravaConfig builds the pages first if they are not built yet.
     void CarregaConfig();
     void GravaConfig();
 
+    // Builds what the window's first paint does not need, unless it exists:
+    // the three pages (hidden while the window is on screen and the password
+    // not yet given), with the printer-model list filled, and the window's
+    // icon.
+    void ensureBuilt();
+    bool hasPages() const { return pcPrincipal != nullptr; }
+
 public Q_SLOTS:
-    // Runs once, when the window is created: fills the printer-model list.
+    // Runs once, when the pages are built: fills the printer-model list.
     void FormCreate();
     void FormShow();
     void Ac_SalvarExecute();
@@ -162,10 +183,13 @@ private:
     // uFormPrincipalActions.cpp
     void buildActions();
     void connectHandlers();
+    void connectPageHandlers();
 
     QString m_configFolder;
     std::function<QDate()> m_today;
     bool m_formShowQueued = false;
+    // Read by CarregaConfig before the pages existed; shown once they do.
+    std::optional<ConfigTables::FileValues> m_pendingLoad;
 
 protected:
     // uFormPrincipalHandlers.cpp

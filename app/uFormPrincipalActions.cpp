@@ -58,9 +58,12 @@ void TFormPrincipal::connectHandlers()
 {
     connect(Ac_Salvar, &QAction::triggered, this, &TFormPrincipal::Ac_SalvarExecute);
     connect(Ac_Cancelar, &QAction::triggered, this, &TFormPrincipal::Ac_CancelarExecute);
+    connect(btnFechar, &QToolButton::clicked, this, &TFormPrincipal::btnFecharClick);
+}
 
+void TFormPrincipal::connectPageHandlers()
+{
     const std::pair<QToolButton *, void (TFormPrincipal::*)()> clicks[] = {
-        { btnFechar, &TFormPrincipal::btnFecharClick },
         { btCorEst, &TFormPrincipal::btCorEstClick },
         { btCorTextos, &TFormPrincipal::btCorTextosClick },
         { SpeedButton3, &TFormPrincipal::SpeedButton3Click },

@@ -7,6 +7,7 @@
 #include "OpenFileDialog.h"
 #include "PageControl.h"
 #include "VelmoError.h"
+#include "WindowExposure.h"
 #include "uFormCor.h"
 #include "uFormSenha.h"
 
@@ -75,11 +76,15 @@ void TFormPrincipal::showEvent(QShowEvent *event)
     if (m_formShowQueued || !runFormShowOnFirstShow)
         return;
     m_formShowQueued = true;
+    // The title strip shows the caption from the first paint on.
+    LabelTitulo->setText(windowTitle());
     // No setting can be read until the day's password is given: the pages
     // stay hidden behind the frame, the title strip and the bottom bar.
-    pcPrincipal->hide();
-    // Queued, so that the password dialog opens over a window already on screen.
-    QMetaObject::invokeMethod(this, &TFormPrincipal::FormShow, Qt::QueuedConnection);
+    if (pcPrincipal)
+        pcPrincipal->hide();
+    // The load and the password dialog wait until the window's frame is on
+    // screen: its first paint needs neither the pages nor the files.
+    whenOnScreen(this, this, [this] { FormShow(); });
 }
 
 void TFormPrincipal::FormShow()
@@ -100,9 +105,12 @@ void TFormPrincipal::FormShow()
         const auto clearGlobal = qScopeGuard([] { FormSenha = nullptr; });
         const std::unique_ptr<TFormSenha> dialog(new TFormSenha(this, m_today));
         FormSenha = dialog.get();
+        // The pages are built while the technician types, hidden.
+        whenOnScreen(dialog.get(), this, [this] { ensureBuilt(); });
         accepted = dialog->exec() == QDialog::Accepted;
     }
     if (accepted) {
+        ensureBuilt();
         pcPrincipal->setActivePage(tabPDV);
         pcPrincipal->show();
         return;
@@ -166,7 +174,16 @@ void TFormPrincipal::CarregaConfig()
 {
     QString failures;
     try {
-        ConfigTables::load(this, m_configFolder);
+        ConfigTables::FileValues values = ConfigTables::read(m_configFolder);
+        // Values that all show cleanly wait for the pages, which are built
+        // after the password dialog is on screen; any fault is named by its
+        // field now, before the dialog.
+        if (!hasPages() && ConfigTables::showsCleanly(values)) {
+            m_pendingLoad = std::move(values);
+        } else {
+            ensureBuilt();
+            ConfigTables::show(this, values);
+        }
     } catch (const VelmoError &error) {
         failures = error.text();
     }
@@ -179,5 +196,6 @@ void TFormPrincipal::CarregaConfig()
 
 void TFormPrincipal::GravaConfig()
 {
+    ensureBuilt();
     ConfigTables::save(this, m_configFolder);
 }

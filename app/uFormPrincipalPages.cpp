@@ -56,6 +56,10 @@ QStringList nfceItems()
 void TFormPrincipal::buildPages()
 {
     pcPrincipal = new TPageControl(u"pcPrincipal"_s, Panel3);
+    // Docked into a window on screen, it would show at the next turn of the
+    // event loop; it waits for the day's password instead.
+    if (isVisible())
+        pcPrincipal->hide();
     pcPrincipal->setFont(designFont(u"Tahoma"_s, 13));
     TDockLayout::of(Panel3)->addDocked(pcPrincipal, TDockLayout::Dock::Fill, { 3, 5, 0, 0 });
 

@@ -16,10 +16,12 @@
 #include <QMap>
 #include <QSaveFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -208,11 +210,24 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nRatios of the medians (goals for the spread layout: save <= 2x, load <= 2x the baseline;"
-                " 100k/10k <= 12x)\n");
-    bool met = true;
+    // The goals: a file of the terminal loads in little more than its bytes
+    // take to read, even with every foreign line inside [PDV]; saves stay
+    // within twice a plain write; neither grows faster than linearly.
+    constexpr double SmallLoadGoal = 1.5; // spread, 1,000 lines
+    constexpr double LoadGoal = 2.0; // spread, every size
+    constexpr double WorstLoadGoal = 3.0; // in PDV, every size
+    constexpr double SaveGoal = 2.0; // spread, every size
+    constexpr double GrowthGoal = 12.0; // spread, 100k/10k
+    QStringList missed;
+    auto check = [&missed](const char *what, double ratio, double goal) {
+        const bool ok = ratio <= goal;
+        if (!ok)
+            missed << QString::fromLatin1(what);
+        return ok ? "met" : "MISSED";
+    };
+    std::printf("\nRatios of the medians against the baselines (plain write, plain read), with their goals:\n");
     for (int layout : { Spread, InPdv }) {
-        std::printf("layout %s:\n", layout == Spread ? "spread" : "in PDV");
+        std::printf("layout %s:\n", layout == Spread ? "spread" : "in PDV (the worst)");
         for (int lines : { 1000, 10000, 100000 }) {
             const double save = median(reporter, "BM_Save", lines, layout);
             const double saveBase = median(reporter, "BM_SaveBaseline", lines, layout);
@@ -220,10 +235,17 @@ int main(int argc, char **argv)
             const double loadBase = median(reporter, "BM_LoadBaseline", lines, layout);
             if (save < 0 || saveBase < 0 || load < 0 || loadBase < 0)
                 continue;
-            std::printf(
-                "  %6d lines: save/baseline %.2fx  load/baseline %.2fx\n", lines, save / saveBase, load / loadBase);
-            if (layout == Spread)
-                met = met && save / saveBase <= 2 && load / loadBase <= 2;
+            const double saveRatio = save / saveBase;
+            const double loadRatio = load / loadBase;
+            if (layout == Spread) {
+                const double loadGoal = lines == 1000 ? SmallLoadGoal : LoadGoal;
+                std::printf("  %6d lines: save %.2fx (<= %.1fx: %s)  load %.2fx (<= %.1fx: %s)\n", lines, saveRatio,
+                    SaveGoal, check("save, spread", saveRatio, SaveGoal), loadRatio, loadGoal,
+                    check("load, spread", loadRatio, loadGoal));
+            } else {
+                std::printf("  %6d lines: save %.2fx  load %.2fx (<= %.1fx: %s)\n", lines, saveRatio, loadRatio,
+                    WorstLoadGoal, check("load, in PDV", loadRatio, WorstLoadGoal));
+            }
         }
         auto growth = [&](const char *name) {
             const double small = median(reporter, name, 10000, layout);
@@ -233,12 +255,14 @@ int main(int argc, char **argv)
         const double save = growth("BM_Save");
         const double load = growth("BM_Load");
         if (save > 0 && load > 0) {
-            std::printf("  growth 100k/10k: save %.2fx  load %.2fx  (baselines: write %.2fx  readAll %.2fx)\n", save,
+            std::printf("  growth 100k/10k: save %.2fx  load %.2fx  (baselines: write %.2fx  readAll %.2fx)", save,
                 load, growth("BM_SaveBaseline"), growth("BM_LoadBaseline"));
             if (layout == Spread)
-                met = met && save <= 12 && load <= 12;
+                std::printf(" (<= %.0fx: %s)", GrowthGoal, check("growth, spread", std::max(save, load), GrowthGoal));
+            std::printf("\n");
         }
     }
-    std::printf("%s\n", met ? "Goals met." : "Goals NOT met.");
+    missed.removeDuplicates();
+    std::printf("%s\n", missed.isEmpty() ? "Goals met." : qPrintable(u"Goals NOT met: "_s + missed.join(u", "_s)));
     return 0;
 }

@@ -1,8 +1,9 @@
 // Preloaded into the program under measurement (LD_PRELOAD). The first time
 // the program hands the X server a window-sized frame, the probe notes the
 // monotonic clock, the process's CPU time and its peak resident memory into
-// the file named by
-// VELMO_PROBE_OUT, and ends the process: that is the first paint.
+// the file named by VELMO_PROBE_OUT, and ends the process: that is the first
+// paint. A window-sized frame is one of at least 600 x 400 pixels, or, with
+// VELMO_PROBE_FRAME=<width>x<height>, one of exactly that size (a dialog's).
 //
 // Qt's X11 backing store puts its frames with one of these xcb requests; the
 // probe passes each call on unchanged.
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 extern "C" {
 
@@ -66,9 +68,23 @@ template <typename F> F real(const char *name, const char *library)
     _exit(4);
 }
 
+bool isWatchedFrame(int width, int height)
+{
+    static const auto [frameWidth, frameHeight] = [] {
+        int w = 0;
+        int h = 0;
+        if (const char *frame = std::getenv("VELMO_PROBE_FRAME"))
+            std::sscanf(frame, "%dx%d", &w, &h);
+        return std::pair{ w, h };
+    }();
+    if (frameWidth > 0)
+        return width == frameWidth && height == frameHeight;
+    return width >= MinWidth && height >= MinHeight;
+}
+
 void noteFirstPaint(xcb_connection_t *c, int width, int height)
 {
-    if (width < MinWidth || height < MinHeight)
+    if (!isWatchedFrame(width, height))
         return;
     using Flush = int (*)(xcb_connection_t *);
     real<Flush>("xcb_flush", "libxcb.so.1")(c);

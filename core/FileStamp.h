@@ -33,6 +33,9 @@ struct FileContent
     QByteArray bytes;
 };
 
+// Each platform reads as cheaply as it can (FileStampPosix.cpp,
+// FileStampWindows.cpp): a missing file gives the state Missing, one that
+// cannot be read (or is no regular file) Unreadable, both with no bytes.
 FileContent readFile(const QString &fileName);
 
 } // namespace Ini

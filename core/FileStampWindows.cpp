@@ -1,6 +1,7 @@
 #include "FileStamp.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <windows.h>
 
@@ -49,6 +50,19 @@ FileStamp FileStamp::of(const QString &fileName)
     return { FileState::Present, qint64((quint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow),
         ticks(basic.LastWriteTime), ticks(basic.ChangeTime), quint64(info.dwVolumeSerialNumber),
         (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow };
+}
+
+FileContent readFile(const QString &fileName)
+{
+    FileContent content{ FileStamp::of(fileName), {} };
+    if (content.stamp.state != FileState::Present)
+        return content;
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly))
+        content.bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError)
+        return { { FileState::Unreadable }, {} };
+    return content;
 }
 
 } // namespace Ini

@@ -13,9 +13,12 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -74,11 +77,18 @@ public:
         QString value;
     };
 
+    // The first unit of a name, folded and cut to a byte: units that share a
+    // byte are told apart by the names themselves. A type of its own, not a
+    // char type, so that noting one cannot alias anything else.
+    enum class FirstUnit : uchar {};
+    static constexpr FirstUnit EmptyName{ 0 }; // no name: the line starts with '=' or NUL
+
     // The keys of a section, made when the section is first used.
     //
-    // Lines are found as lookups need them. A lookup first goes through the
-    // lines found so far by the hashes of their names, which is cheap; only
-    // after SearchesBeforeIndexing such lookups is a hash index built.
+    // Lines are found as lookups need them, and each is noted with the first
+    // unit of its name, folded: a lookup compares only the lines whose name
+    // starts as the wanted one does, parsing none of the others. Only after
+    // SearchesBeforeIndexing lookups is a hash index of the names built.
     struct SectionKeys
     {
         QString newName; // a section this object adds
@@ -86,7 +96,7 @@ public:
         qsizetype scanned = 0; // where the search for further lines goes on
         qsizetype insertAt = 0; // after the last line that is not blank, once all are scanned
         std::vector<qsizetype> starts; // the lines that are not blank, in order
-        std::vector<uint32_t> hashes; // the hashes of their names
+        std::vector<FirstUnit> firsts; // each one's first name unit, folded (EmptyName: no name)
         size_t indexed = 0; // starts[0, indexed) are in `keys`
         bool indexing = false; // every line found from now on goes into `keys`
         int searches = 0; // lookups that went through the lines not indexed
@@ -95,6 +105,12 @@ public:
         std::vector<NewKey> added;
         NameIndex addedIndex; // index into added
     };
+
+    static FirstUnit firstOf(char16_t folded) { return static_cast<FirstUnit>(folded); }
+    static FirstUnit firstOf(const FoldedName &name)
+    {
+        return name.units.isEmpty() ? EmptyName : firstOf(name.units[0]);
+    }
 
     // A header and the lines up to the next one; the first section holds the
     // lines before the first header.
@@ -123,9 +139,10 @@ public:
     {
         enum class Where { Nowhere, FileLine, Added } where = Where::Nowhere;
         int index = -1; // into SectionKeys::starts or SectionKeys::added
+        KeyLine line = {}; // a file line as parsed to compare its name
 
-        static FoundKey fileLine(int id) { return { Where::FileLine, id }; }
-        static FoundKey added(int id) { return { Where::Added, id }; }
+        static FoundKey fileLine(int id, const KeyLine &line) { return { Where::FileLine, id, line }; }
+        static FoundKey added(int id) { return { Where::Added, id, {} }; }
     };
 
     struct StagedWrite
@@ -166,6 +183,7 @@ public:
         oddTail.clear();
         sections.clear();
         sectionIndex.clear();
+        lastSectionValid = false;
         staged.clear();
         loaded = true;
         parsed = false;
@@ -187,7 +205,9 @@ public:
         lineBreak = u"\r\n"_s;
         const qsizetype firstEnd = lineEnd(units, 0);
         if (firstEnd < units.size)
-            lineBreak = units.decode(firstEnd, afterLineBreak(units, firstEnd));
+            lineBreak = units.at(firstEnd) == u'\n'               ? u"\n"_s
+                : afterLineBreak(units, firstEnd) == firstEnd + 2 ? u"\r\n"_s
+                                                                  : u"\r"_s;
         headerScan = 0;
         headersDone = false;
         sections.reserve(8);
@@ -236,39 +256,157 @@ public:
         return false;
     }
 
+    // What SectionKeys::firsts notes for a line whose name starts with each
+    // byte of 8-bit text, looked up rather than folded on every line: firstOf
+    // the byte folded, and EmptyName for '=' (a name ends there).
+    static const FirstUnit *ansiFirsts()
+    {
+        static const auto table = [] {
+            std::array<FirstUnit, 256> t{};
+            for (int b = 0; b < 256; ++b)
+                t[size_t(b)] = firstOf(foldUnit(Windows1252::toUnicode(uchar(b))));
+            t[uchar('=')] = EmptyName;
+            return t;
+        }();
+        return table.data();
+    }
+
+#ifdef VELMO_INI_SSE2
+    // Notes the lines of 8-bit text from `pos` on as scanKeys does, taking
+    // them from the line-break bits of 64 bytes at a time: most of a large
+    // section is foreign lines, each passed on every load. Returns at `to`
+    // or, with `pos` at its start, at the first line it leaves to scanKeys:
+    // one with a blank before its name, one whose name starts as the wanted
+    // one does, or one in the last 64 bytes of the text.
+    static void notePlainLines(SectionKeys &keys, const AnsiUnits &units, qsizetype to, FirstUnit first, qsizetype &pos)
+    {
+        // Locals, not members: a line noted is a store the compiler could not
+        // otherwise tell from them.
+        const char *data = units.data;
+        const qsizetype size = units.size;
+        const FirstUnit *folds = ansiFirsts();
+        qsizetype lineStart = pos;
+        qsizetype lastEnd = -1; // the line break of the last line noted here
+        for (qsizetype block = pos; block + 64 <= size && lineStart < to; block += 64) {
+            for (quint64 bits = lineBreakBits64(data + block); bits; bits &= bits - 1) {
+                const qsizetype end = block + lowestBit(bits);
+                if (end < lineStart)
+                    continue;
+                const uchar c = uchar(data[lineStart]);
+                // Not an empty line (a CR LF pair ends at its LF).
+                if (end > lineStart && c != '\r') {
+                    if (lineStart >= to)
+                        break;
+                    const FirstUnit lineFirst = folds[c];
+                    if ((c <= 0x20 && isBlank(c)) || lineFirst == first) {
+                        pos = lineStart;
+                        if (lastEnd >= 0)
+                            keys.insertAt = afterLineBreak(units, lastEnd);
+                        return;
+                    }
+                    keys.starts.push_back(lineStart);
+                    keys.firsts.push_back(lineFirst);
+                    lastEnd = end;
+                }
+                lineStart = end + 1;
+            }
+        }
+        pos = std::min(lineStart, to);
+        if (lastEnd >= 0)
+            keys.insertAt = afterLineBreak(units, lastEnd);
+    }
+#endif
+
     // Finds further lines of the section until one named `wanted` is found;
-    // returns it or None.
-    template <typename Units> int scanKeys(Section &section, const Units &units, const FoldedName &wanted)
+    // returns it or None. Every line passed is noted with the first unit of
+    // its name; only a line whose name starts as the wanted one does is parsed.
+    template <typename Units>
+    int scanKeys(Section &section, const Units &units, const FoldedName &wanted, KeyLine &named)
     {
         SectionKeys &keys = *section.keys;
-        while (keys.scanned < section.bodyTo) {
-            const qsizetype pos = keys.scanned;
-            const qsizetype end = lineEnd(units, pos);
-            keys.scanned = afterLineBreak(units, end);
-            const auto [from, to] = trimBlanks(units, pos, end);
-            if (from == to)
-                continue;
-            keys.insertAt = keys.scanned;
-            const qsizetype equalsSign = units.indexOf(u'=', from, to);
-            const Span name = nameSpan(units, from, equalsSign < 0 ? to : equalsSign);
-            const uint32_t hash = hashOf(units, name);
-            const int id = int(keys.starts.size());
-            keys.starts.push_back(pos);
-            keys.hashes.push_back(hash);
-            if (keys.indexing) {
-                index(keys, units, size_t(id));
-                keys.indexed = size_t(id) + 1;
-            }
-            if (hash == wanted.hash && equals(units, name, wanted))
-                return id;
+        const FirstUnit first = firstOf(wanted);
+        const qsizetype to = section.bodyTo;
+        qsizetype pos = keys.scanned;
+        if (keys.starts.empty() && pos < to) {
+            // About one line in 24 units: foreign lines are short.
+            const size_t expected = size_t((to - pos) / 24 + 8);
+            keys.starts.reserve(expected);
+            keys.firsts.reserve(expected);
         }
+        [[maybe_unused]] const FirstUnit *folds = nullptr;
+        if constexpr (std::is_same_v<Units, AnsiUnits>)
+            folds = ansiFirsts();
+        while (pos < to) {
+#ifdef VELMO_INI_SSE2
+            if constexpr (std::is_same_v<Units, AnsiUnits>) {
+                // Once indexing, every line found goes into the index too.
+                if (!keys.indexing) {
+                    notePlainLines(keys, units, to, first, pos);
+                    if (pos >= to)
+                        break;
+                }
+            }
+#endif
+            qsizetype from = pos;
+            char16_t c = units.at(from);
+            while (isBlank(c) && !isLineBreak(c) && ++from < to)
+                c = units.at(from);
+            const qsizetype end = from < to ? lineEnd(units, from) : to;
+            // A CR LF pair is one line break.
+            const qsizetype next = end >= units.size
+                ? end
+                : end + 1 + (units.at(end) == u'\r' && end + 1 < units.size && units.at(end + 1) == u'\n');
+            if (from < end) {
+                // A name ends at '=' or NUL; a line starting with either has none.
+                FirstUnit lineFirst;
+                if constexpr (std::is_same_v<Units, AnsiUnits>)
+                    lineFirst = folds[uchar(c)];
+                else
+                    lineFirst = c == u'=' ? EmptyName : firstOf(foldUnit(c));
+                keys.starts.push_back(pos);
+                keys.firsts.push_back(lineFirst);
+                keys.insertAt = next;
+                if (keys.indexing) {
+                    const size_t id = keys.starts.size() - 1;
+                    index(keys, units, id);
+                    keys.indexed = id + 1;
+                }
+                if (lineFirst == first && isNamed(units, pos, wanted, named)) {
+                    keys.scanned = next;
+                    return int(keys.starts.size()) - 1;
+                }
+            }
+            pos = next;
+        }
+        keys.scanned = pos;
         return NameIndex::None;
+    }
+
+    // Whether the line at `start` is named `wanted`; parses it into `line`
+    // when it may be. Most lines whose name starts as the wanted one does
+    // differ within a few units, and are told apart before any parse.
+    template <typename Units>
+    static bool isNamed(const Units &units, qsizetype start, const FoldedName &wanted, KeyLine &line)
+    {
+        const qsizetype n = wanted.units.size();
+        const bool compared = n > 0 && !isBlank(units.at(start)) && start + n <= units.size;
+        if (compared) {
+            for (qsizetype i = 0; i < n; ++i) {
+                if (units.folded(start + i) != wanted.units[i])
+                    return false;
+            }
+        }
+        line = parseLine(units, start);
+        // A name that starts where the line does was compared just now.
+        if (compared && line.name.from == start)
+            return line.name.to - start == n;
+        return equals(units, line.name, wanted);
     }
 
     template <typename Units> void index(SectionKeys &keys, const Units &units, size_t id)
     {
         const Span name = parseLine(units, keys.starts[id]).name;
-        keys.lineIndex.insertFirst(keys.hashes[id], int(id),
+        keys.lineIndex.insertFirst(hashOf(units, name), int(id),
             [&](int other) { return equals(units, parseLine(units, keys.starts[size_t(other)]).name, name); });
     }
 
@@ -297,7 +435,8 @@ public:
     {
         SectionKeys &keys = keysOf(section);
         return withUnits([&](const auto &units) {
-            auto named = [&](size_t id) { return equals(units, parseLine(units, keys.starts[id]).name, wanted); };
+            KeyLine candidate;
+            auto named = [&](size_t id) { return isNamed(units, keys.starts[id], wanted, candidate); };
             if (keys.indexed < keys.starts.size() && ++keys.searches > SearchesBeforeIndexing) {
                 for (size_t id = keys.indexed; id < keys.starts.size(); ++id)
                     index(keys, units, id);
@@ -306,22 +445,26 @@ public:
             }
             int id = keys.lineIndex.find(wanted.hash, [&](int i) { return named(size_t(i)); });
             if (id != NameIndex::None)
-                return FoundKey::fileLine(id);
-            for (size_t i = keys.indexed; i < keys.starts.size(); ++i)
-                if (keys.hashes[i] == wanted.hash && named(i))
-                    return FoundKey::fileLine(int(i));
-            id = scanKeys(section, units, wanted);
+                return FoundKey::fileLine(id, candidate);
+            // The lines found so far whose name starts as the wanted one does.
+            const int first = int(firstOf(wanted));
+            const auto *firsts = reinterpret_cast<const uchar *>(keys.firsts.data());
+            const size_t count = keys.firsts.size();
+            for (size_t i = keys.indexed; i < count; ++i) {
+                const void *hit = std::memchr(firsts + i, first, count - i);
+                if (!hit)
+                    break;
+                i = size_t(static_cast<const uchar *>(hit) - firsts);
+                if (named(i))
+                    return FoundKey::fileLine(int(i), candidate);
+            }
+            id = scanKeys(section, units, wanted, candidate);
             if (id != NameIndex::None)
-                return FoundKey::fileLine(id);
+                return FoundKey::fileLine(id, candidate);
             const int added
                 = keys.addedIndex.find(wanted.hash, [&](int i) { return wanted.equals(keys.added[size_t(i)].name); });
             return added == NameIndex::None ? FoundKey{} : FoundKey::added(added);
         });
-    }
-
-    KeyLine line(const SectionKeys &keys, int id)
-    {
-        return withUnits([&](const auto &units) { return parseLine(units, keys.starts[size_t(id)]); });
     }
 
     // The stored value of a line as the file holds it (before staged writes).
@@ -335,10 +478,23 @@ public:
         });
     }
 
-    std::optional<QString> lookup(QStringView sectionName, QStringView keyName)
+    // The section a read names, from the last read when it names the same one:
+    // a caller reads the keys of one section one after the other.
+    Section *sectionOf(const QString &sectionName)
+    {
+        if (lastSectionValid && sectionName == lastSectionName)
+            return lastSection < 0 ? nullptr : &sections[size_t(lastSection)];
+        Section *section = findSection(FoldedName(trimmed(untilNul(sectionName))));
+        lastSectionName = sectionName;
+        lastSection = section ? int(section - sections.data()) : -1;
+        lastSectionValid = true;
+        return section;
+    }
+
+    std::optional<QString> lookup(const QString &sectionName, QStringView keyName)
     {
         ensureLoaded();
-        Section *section = findSection(FoldedName(trimmed(untilNul(sectionName))));
+        Section *section = sectionOf(sectionName);
         if (!section)
             return std::nullopt;
         const FoundKey key = findKey(*section, FoldedName(trimmed(untilNul(keyName))));
@@ -354,7 +510,7 @@ public:
         const auto pending = keys.values.find(key.index);
         if (pending != keys.values.end())
             return pending->second;
-        return fileValue(line(keys, key.index));
+        return fileValue(key.line);
     }
 
     void stage(const StagedWrite &write)
@@ -367,6 +523,8 @@ public:
 
         const FoldedName foldedSection(sectionName);
         Section *section = findSection(foldedSection);
+        // A new section, or one found further on, changes what a read finds.
+        lastSectionValid = false;
         if (!section) {
             const int id = int(sections.size());
             section = &sections.emplace_back();
@@ -385,7 +543,7 @@ public:
             if (key.where == FoundKey::Where::Nowhere)
                 startsWithBom = keys.insertAt == 0 && keys.added.empty() && keyName.startsWith(u"\u00FF\u00FE");
             else if (key.where == FoundKey::Where::FileLine) {
-                const KeyLine first = line(keys, key.index);
+                const KeyLine &first = key.line;
                 startsWithBom = first.start == 0 && fileValue(first) != stored && first.name.to - first.name.from >= 2
                     && raw.sliced(first.name.from).startsWith("\xFF\xFE");
             }
@@ -403,7 +561,7 @@ public:
             keys.added[size_t(key.index)].value = stored;
             break;
         case FoundKey::Where::FileLine:
-            if (fileValue(line(keys, key.index)) == stored)
+            if (fileValue(key.line) == stored)
                 keys.values.erase(key.index); // a value the file already holds stays as it is written there
             else
                 keys.values[key.index] = stored;
@@ -572,6 +730,7 @@ public:
         parsed = false;
         sections.clear();
         sectionIndex.clear();
+        lastSectionValid = false;
         return method == FileReplace::Method::InPlace ? TIniFile::Written::InPlace : TIniFile::Written::Replaced;
     }
 
@@ -587,6 +746,9 @@ public:
     QString lineBreak;
     std::vector<Section> sections;
     NameIndex sectionIndex;
+    QString lastSectionName; // as the last read gave it
+    int lastSection = -1; // what it named: an index into sections, or -1 for none
+    bool lastSectionValid = false;
     qsizetype headerScan = 0; // where the search for the next header goes on
     bool headersDone = false;
     std::vector<StagedWrite> staged;

@@ -11,8 +11,14 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define VELMO_INI_SSE2 1
+#endif
 
 namespace Ini {
 
@@ -41,6 +47,15 @@ inline char16_t foldUnit(char16_t c)
     return QChar(c).toUpper().unicode();
 }
 
+// Every byte of 8-bit text folded, looked up rather than computed: names are
+// compared unit by unit on every read.
+inline const std::array<char16_t, 256> AnsiFolded = [] {
+    std::array<char16_t, 256> folded{};
+    for (int byte = 0; byte < 256; ++byte)
+        folded[size_t(byte)] = foldUnit(Windows1252::toUnicode(static_cast<uchar>(byte)));
+    return folded;
+}();
+
 // FNV-1a over the folded characters of a name.
 struct NameHash
 {
@@ -57,10 +72,11 @@ struct FoldedName
     explicit FoldedName(QStringView name)
     {
         NameHash h;
-        units.reserve(name.size());
+        units.resize(name.size());
+        char16_t *out = units.data();
         for (const QChar c : name) {
             const char16_t f = foldUnit(c.unicode());
-            units.append(f);
+            *out++ = f;
             h.add(f);
         }
         hash = h.value;
@@ -88,11 +104,7 @@ struct AnsiUnits
 
     char16_t at(qsizetype i) const { return static_cast<uchar>(data[i]); }
 
-    char16_t folded(qsizetype i) const
-    {
-        const uchar byte = static_cast<uchar>(data[i]);
-        return byte < 0x80 ? foldUnit(byte) : foldUnit(Windows1252::toUnicode(byte));
-    }
+    char16_t folded(qsizetype i) const { return AnsiFolded[static_cast<uchar>(data[i])]; }
 
     qsizetype indexOf(char16_t c, qsizetype from, qsizetype to) const
     {
@@ -106,8 +118,11 @@ struct AnsiUnits
     {
         QString text(to - from, Qt::Uninitialized);
         QChar *out = text.data();
-        for (qsizetype i = from; i < to; ++i)
-            *out++ = QChar(Windows1252::toUnicode(static_cast<uchar>(data[i])));
+        for (qsizetype i = from; i < to; ++i) {
+            // Only 0x80-0x9F differ from Latin-1.
+            const uchar byte = static_cast<uchar>(data[i]);
+            *out++ = QChar((byte & 0xE0) == 0x80 ? Windows1252::toUnicode(byte) : char16_t(byte));
+        }
         return text;
     }
 };
@@ -160,8 +175,13 @@ inline QStringView trimmed(QStringView s, Trim trim = Trim::BothEnds)
 // first NUL.
 inline QStringView untilNul(QStringView s)
 {
-    const qsizetype nul = s.indexOf(QChar(u'\0'));
-    return nul < 0 ? s : s.first(nul);
+    // Names and values are short: a plain loop beats a library search.
+    const char16_t *units = s.utf16();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (units[i] == 0)
+            return s.first(i);
+    }
+    return s;
 }
 
 // Where the line containing `from` ends, before its line break.
@@ -171,6 +191,68 @@ template <typename Units> qsizetype lineEnd(const Units &units, qsizetype from)
         ++from;
     return from;
 }
+
+#ifdef VELMO_INI_SSE2
+// The bits of the 16 bytes at `p` that are CR or LF.
+inline unsigned lineBreakBits(const char *p)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i breaks
+        = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+    return static_cast<unsigned>(_mm_movemask_epi8(breaks));
+}
+
+inline int lowestBit(unsigned bits)
+{
+#if defined(__GNUC__)
+    return __builtin_ctz(bits);
+#else
+    unsigned long index;
+    _BitScanForward(&index, bits);
+    return int(index);
+#endif
+}
+
+inline int lowestBit(quint64 bits)
+{
+#if defined(__GNUC__)
+    return __builtin_ctzll(bits);
+#else
+    unsigned long index;
+    _BitScanForward64(&index, bits);
+    return int(index);
+#endif
+}
+
+// The line breaks among the 64 bytes at `p`, one bit each: a CR LF pair
+// counts once, at its LF; a CR in the last byte counts as a break of its own.
+inline quint64 lineBreakBits64(const char *p)
+{
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const auto bits = [&](int i, __m128i unit) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i));
+        return quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, unit)))) << (16 * i);
+    };
+    const quint64 crs = bits(0, cr) | bits(1, cr) | bits(2, cr) | bits(3, cr);
+    const quint64 lfs = bits(0, lf) | bits(1, lf) | bits(2, lf) | bits(3, lf);
+    return lfs | (crs & ~(lfs >> 1));
+}
+
+// 8-bit text is searched 16 bytes at a time: foreign lines make most of a
+// large file, and each is passed on every load.
+inline qsizetype lineEnd(const AnsiUnits &units, qsizetype from)
+{
+    while (from + 16 <= units.size) {
+        if (const unsigned bits = lineBreakBits(units.data + from))
+            return from + lowestBit(bits);
+        from += 16;
+    }
+    while (from < units.size && !isLineBreak(units.at(from)))
+        ++from;
+    return from;
+}
+#endif
 
 // A CR LF pair is one line break; so is a lone CR or LF.
 template <typename Units> qsizetype afterLineBreak(const Units &units, qsizetype end)

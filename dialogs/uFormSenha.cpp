@@ -1,6 +1,7 @@
 #include "uFormSenha.h"
 
 #include "ControlSlot.h"
+#include "Controls.h"
 #include "DailyPassword.h"
 #include "DesignFont.h"
 #include "DesignPictures.h"
@@ -14,9 +15,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 #include <limits>
@@ -47,6 +51,38 @@ struct ControlRow
     bool bold = false;
 };
 
+// The design's flat speed button: no frame and no fill, the caption centred
+// in its own colour, the button darkened while it is held down. Painted here
+// rather than through a style sheet, whose style engine costs the dialog's
+// first paint more than the whole button.
+class SpeedButton final : public QPushButton
+{
+public:
+    SpeedButton(const QString &caption, const QColor &captionColour, QWidget *parent)
+        : QPushButton(caption, parent)
+        , m_captionColour(captionColour)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        if (isDown())
+            painter.fillRect(rect(), QColor(0, 0, 0, 40));
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+        if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+            flags |= Qt::TextHideMnemonic;
+        painter.setPen(m_captionColour);
+        painter.drawText(rect(), flags, text());
+    }
+
+private:
+    QColor m_captionColour;
+};
+
 QWidget *createControl(const ControlRow &row, QWidget *parent)
 {
     QWidget *control = nullptr;
@@ -70,22 +106,19 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         break;
     }
     case SenhaControl::SpeedButton: {
-        auto *button = new QPushButton(row.caption, parent);
+        auto *button = new SpeedButton(row.caption, row.colour, parent);
         // A speed button never takes the focus and is never a default button:
         // Enter reaches it only through the password field's handler.
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoDefault(false);
         button->setDefault(false);
         button->setFlat(true);
-        button->setStyleSheet(u"QPushButton { border: none; background: transparent; color: %1; }"
-                              "QPushButton:pressed { background: rgba(0, 0, 0, 40); }"_s.arg(row.colour.name()));
         control = button;
         break;
     }
     case SenhaControl::Edit: {
         auto *edit = new QLineEdit(parent);
-        edit->setEchoMode(QLineEdit::Password);
-        edit->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
+        Controls::showStars(edit);
         edit->setAlignment(Qt::AlignCenter);
         edit->setMaxLength(std::numeric_limits<int>::max());
         control = edit;
@@ -150,17 +183,19 @@ TFormSenha::TFormSenha(QWidget *parent, std::function<QDate()> today)
             .parent = &Panel4,
             .geometry = { 20, 42, 110, 112 },
             .caption = u"cadeado"_s },
+        // Panel1 carries the password field's face, which every control on
+        // it that shows text overrides but the field: the field lays out its
+        // text as soon as it is made, and would otherwise load a face the
+        // dialog never shows.
         { .slot = &Panel1,
             .name = u"Panel1"_s,
             .kind = SenhaControl::Panel,
             .parent = &Panel3,
             .geometry = { 153, 3, 228, 174 },
-            .colour = QColor(0xFB, 0xFB, 0xFB) },
-        { .slot = &Panel5,
-            .name = u"Panel5"_s,
-            .kind = SenhaControl::Panel,
-            .parent = &Panel1,
-            .geometry = { 0, 0, 228, 25 } },
+            .colour = QColor(0xFB, 0xFB, 0xFB),
+            .face = u"Tahoma"_s,
+            .pixelSize = 16 },
+        { .slot = &Panel5, .name = u"Panel5"_s, .kind = SenhaControl::Panel, .parent = &Panel1, .geometry = { 0, 0, 228, 25 } },
         { .slot = &btnFechar,
             .name = u"btnFechar"_s,
             .kind = SenhaControl::SpeedButton,

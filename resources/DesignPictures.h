@@ -15,5 +15,6 @@ QString picturePath(const QString &name);
 // given device pixel ratio. An unknown name gives a null pixmap.
 QPixmap renderPicture(const QString &name, const QSize &size, qreal devicePixelRatio = 1.0);
 
-// An icon that renders the SVG anew at whatever size it is drawn.
+// An icon that draws the picture at whatever size it is shown; the picture is
+// read when the icon is first drawn.
 QIcon pictureIcon(const QString &name);

@@ -81,11 +81,15 @@ QLineEdit *edit(QWidget *parent, const QString &name, const QString &text, bool 
 {
     auto *e = new QLineEdit(text, parent);
     e->setObjectName(name);
-    if (password) {
-        e->setStyle(passwordStarStyle());
-        e->setEchoMode(QLineEdit::Password);
-    }
+    if (password)
+        showStars(e);
     return e;
+}
+
+void showStars(QLineEdit *edit)
+{
+    edit->setStyle(passwordStarStyle());
+    edit->setEchoMode(QLineEdit::Password);
 }
 
 QComboBox *dropDownList(QWidget *parent, const QString &name, const QStringList &items)

@@ -29,6 +29,9 @@ QToolButton *pictureButton(
 // A single-line edit; a password edit shows one "*" for each character.
 QLineEdit *edit(QWidget *parent, const QString &name, const QString &text, bool password = false);
 
+// Makes an edit a password edit that shows one "*" for each character.
+void showStars(QLineEdit *edit);
+
 // Accepts only one of its items; nothing is selected until one is set.
 QComboBox *dropDownList(QWidget *parent, const QString &name, const QStringList &items);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fonts.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPalette>
@@ -13,7 +15,7 @@
 // substitutes installed at start-up (Fonts.h) stand in where a face is missing.
 inline QFont designFont(const QString &family, int pixelSize, bool bold = false, bool italic = false)
 {
-    QFont font(family);
+    QFont font(designFace(family));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     font.setItalic(italic);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QList>
 #include <QStringList>
 
 namespace {
@@ -24,7 +25,24 @@ const Substitute Substitutes[] = {
     { "Museo sans 500", "DejaVu Sans,Liberation Sans,Segoe UI" },
 };
 
+// What each design face resolves to, filled once by installFontSubstitutes().
+struct Resolved
+{
+    QString face;
+    QString family;
+};
+QList<Resolved> resolvedFaces;
+
 } // namespace
+
+QString designFace(const QString &face)
+{
+    for (const Resolved &r : std::as_const(resolvedFaces)) {
+        if (r.face == face)
+            return r.family;
+    }
+    return face;
+}
 
 void installFontSubstitutes()
 {
@@ -38,10 +56,28 @@ void installFontSubstitutes()
             QFontDatabase::addApplicationFont(file);
     }
     const QStringList families = QFontDatabase::families();
+    // The catalogue's own spelling of a face, or nothing when it lacks it.
+    auto present = [&families](const QString &face) {
+        for (const QString &family : families) {
+            if (family.compare(face, Qt::CaseInsensitive) == 0)
+                return family;
+        }
+        return QString();
+    };
     for (const Substitute &s : Substitutes) {
         const QString face = QString::fromLatin1(s.face);
-        if (families.contains(face, Qt::CaseInsensitive))
-            continue;
-        QFont::insertSubstitutions(face, QString::fromLatin1(s.replacements).split(QLatin1Char(',')));
+        QString family = present(face);
+        if (family.isEmpty()) {
+            const QStringList replacements = QString::fromLatin1(s.replacements).split(QLatin1Char(','));
+            // Any other QFont naming the face still finds a stand-in.
+            QFont::insertSubstitutions(face, replacements);
+            for (const QString &replacement : replacements) {
+                family = present(replacement);
+                if (!family.isEmpty())
+                    break;
+            }
+        }
+        if (!family.isEmpty())
+            resolvedFaces.append({ face, family });
     }
 }

@@ -60,6 +60,8 @@ void TestFonts::designFacesResolve()
     QFETCH(bool, bold);
     QFETCH(bool, italic);
     QFETCH(QString, family);
+    // Asked for by the face that stands in, so that Qt need not search.
+    QCOMPARE(designFace(face), family);
     const QFontInfo info(designFont(face, 13, bold, italic));
     QCOMPARE(info.family(), family);
     QCOMPARE(info.pixelSize(), 13);

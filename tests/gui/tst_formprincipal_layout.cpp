@@ -37,6 +37,7 @@ private Q_SLOTS:
     void passwordsMasked();
     void accessibleNames();
     void pdvPageNeedsNoScrollBar();
+    void pagesBuiltAfterTheFirstPaintLookTheSame();
 
 private:
     std::unique_ptr<TFormPrincipal> m_form;
@@ -381,7 +382,8 @@ void TestFormPrincipalLayout::fonts()
     QWidget *w = name == m_form->objectName() ? m_form.get() : m_form->findChild<QWidget *>(name);
     QVERIFY2(w, qPrintable(name));
     const QFont font = w->font();
-    QCOMPARE(font.family(), family);
+    // The design's face, or the face that stands for it on this machine.
+    QCOMPARE(font.family(), designFace(family));
     QCOMPARE(font.pixelSize(), pixelSize);
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.italic(), italic);
@@ -498,4 +500,37 @@ void TestFormPrincipalLayout::pdvPageNeedsNoScrollBar()
 }
 
 QTEST_MAIN(TestFormPrincipalLayout)
+void TestFormPrincipalLayout::pagesBuiltAfterTheFirstPaintLookTheSame()
+{
+    // The program's window builds its pages once its frame is on screen;
+    // built then, every control must land where the window built whole has it.
+    TFormPrincipal later(
+        QDir::tempPath(), [] { return QDate(2024, 1, 15); }, nullptr, TFormPrincipal::Pages::AfterFirstPaint);
+    later.runFormShowOnFirstShow = false;
+    QVERIFY(!later.hasPages());
+    later.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&later));
+    later.ensureBuilt();
+    // Built into a window on screen, the pages wait hidden for the password.
+    QVERIFY(later.hasPages());
+    QCoreApplication::processEvents();
+    QVERIFY(!later.pcPrincipal->isVisible());
+    later.pcPrincipal->show();
+    for (QWidget *page : { later.tabAPI, later.tabDataBase, later.tabPDV }) {
+        showPage(&later, page);
+        showPage(m_form.get(), pageNamed(m_form.get(), page->objectName()));
+        const QList<QWidget *> controls = shownControls(m_form.get());
+        QCOMPARE(shownControls(&later).size(), controls.size());
+        for (QWidget *expected : controls) {
+            auto *w = later.findChild<QWidget *>(expected->objectName());
+            QVERIFY2(w, qPrintable(expected->objectName()));
+            QCOMPARE(QRect(w->mapTo(&later, QPoint(0, 0)), w->size()),
+                QRect(expected->mapTo(m_form.get(), QPoint(0, 0)), expected->size()));
+            QCOMPARE(w->font(), expected->font());
+        }
+    }
+    QCOMPARE(later.cbxImpAcbr->count(), m_form->cbxImpAcbr->count());
+    QVERIFY(!later.windowIcon().isNull());
+}
+
 #include "tst_formprincipal_layout.moc"

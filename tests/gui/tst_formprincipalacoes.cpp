@@ -62,8 +62,11 @@ Step password(const QString &typed)
         }
         if (FormSenha != dialog)
             seen.last().text = u"FormSenha does not hold the dialog"_s;
-        // Behind the dialog no setting may be readable yet.
-        if (FormPrincipal && FormPrincipal->pcPrincipal->isVisible())
+        // The technician takes a moment to type: time enough for the pages
+        // to be built behind the dialog, where no setting may be readable yet.
+        if (FormPrincipal && !QTest::qWaitFor([] { return FormPrincipal->hasPages(); }))
+            seen.last().text += u"no pages built while the dialog waited"_s;
+        if (FormPrincipal && FormPrincipal->hasPages() && FormPrincipal->pcPrincipal->isVisible())
             seen.last().text += u"pages readable behind the password"_s;
         if (typed.isEmpty()) {
             dialog->findChild<QPushButton *>(u"btnFechar"_s)->click();
@@ -177,20 +180,26 @@ bool TestFormPrincipalAcoes::openInUse(TFormPrincipal &window)
 
 void TestFormPrincipalAcoes::startUp_data()
 {
+    QTest::addColumn<bool>("pagesLater"); // the program's way: pages built after the first paint
     QTest::addColumn<bool>("withFiles");
     QTest::addColumn<QString>("typed"); // empty: the password dialog is closed
     QTest::addColumn<QString>("errorBoxText"); // empty: no error box
     QTest::addColumn<bool>("inUse");
 
-    QTest::newRow("files, right password") << true << DayPassword << QString() << true;
-    QTest::newRow("files, dialog closed") << true << QString() << QString() << false;
-    QTest::newRow("no files: error box, then the password")
-        << false << DayPassword << u"'' is not a valid integer value"_s << true;
-    QTest::newRow("no files, dialog closed") << false << QString() << u"'' is not a valid integer value"_s << false;
+    for (const bool later : { false, true }) {
+        const char *pages = later ? "pages after the first paint" : "pages with the window";
+        QTest::addRow("%s: files, right password", pages) << later << true << DayPassword << QString() << true;
+        QTest::addRow("%s: files, dialog closed", pages) << later << true << QString() << QString() << false;
+        QTest::addRow("%s: no files: error box, then the password", pages)
+            << later << false << DayPassword << u"'' is not a valid integer value"_s << true;
+        QTest::addRow("%s: no files, dialog closed", pages)
+            << later << false << QString() << u"'' is not a valid integer value"_s << false;
+    }
 }
 
 void TestFormPrincipalAcoes::startUp()
 {
+    QFETCH(bool, pagesLater);
     QFETCH(bool, withFiles);
     QFETCH(QString, typed);
     QFETCH(QString, errorBoxText);
@@ -200,8 +209,15 @@ void TestFormPrincipalAcoes::startUp()
         QVERIFY(QFile::remove(path(u"ConfigGeral.ini"_s)));
         QVERIFY(QFile::remove(path(u"Config.ini"_s)));
     }
-    TFormPrincipal window(m_dir->path(), [] { return Day; });
-    window.pcPrincipal->setActivePage(window.tabDataBase);
+    TFormPrincipal window(
+        m_dir->path(), [] { return Day; }, nullptr,
+        pagesLater ? TFormPrincipal::Pages::AfterFirstPaint : TFormPrincipal::Pages::WithWindow);
+    if (pagesLater) {
+        QVERIFY(!window.hasPages());
+        QVERIFY(!window.findChild<QWidget *>(u"tabPDV"_s));
+    } else {
+        window.pcPrincipal->setActivePage(window.tabDataBase);
+    }
     QList<Step> steps;
     if (!errorBoxText.isEmpty())
         steps << errorBox();

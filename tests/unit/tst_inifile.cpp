@@ -486,8 +486,13 @@ void TestIniFile::failedSave_data()
 {
     QTest::addColumn<QString>("relativePath");
     QTest::addColumn<bool>("isFolder");
-    QTest::newRow("path is a folder") << u"ConfigGeral.ini"_s << true;
-    QTest::newRow("folder does not exist") << u"falta/ConfigGeral.ini"_s << false;
+    QTest::addColumn<bool>("isPipe");
+    QTest::newRow("path is a folder") << u"ConfigGeral.ini"_s << true << false;
+    QTest::newRow("folder does not exist") << u"falta/ConfigGeral.ini"_s << false << false;
+#ifndef Q_OS_WIN
+    // Read without waiting for a writer that never comes.
+    QTest::newRow("path is a pipe") << u"ConfigGeral.ini"_s << false << true;
+#endif
 }
 
 // Tests run as root, so permission bits would not stop a write; a folder in
@@ -496,11 +501,16 @@ void TestIniFile::failedSave()
 {
     QFETCH(QString, relativePath);
     QFETCH(bool, isFolder);
+    QFETCH(bool, isPipe);
     const QString file = path(relativePath);
     if (isFolder) {
         QVERIFY(QDir().mkpath(file));
         QVERIFY(writeFile(file + u"/inside.txt"_s, "keep"));
     }
+#ifndef Q_OS_WIN
+    if (isPipe)
+        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+#endif
     const QString message = u"Unable to write to "_s + QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
 
     TIniFile ini(file);
@@ -521,6 +531,8 @@ void TestIniFile::failedSave()
     QCOMPARE(QFileInfo(file).isDir(), isFolder);
     if (isFolder)
         QCOMPARE(QDir(file).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{ u"inside.txt"_s });
+    else if (isPipe)
+        QVERIFY(QFileInfo::exists(file) && !QFileInfo(file).isFile());
     else
         QVERIFY(!QFileInfo::exists(QFileInfo(file).absolutePath()));
 }
