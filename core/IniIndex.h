@@ -82,8 +82,8 @@ struct SectionKeys
     qsizetype insertAt = 0; // after the last line that is not blank, once all are scanned
     std::vector<qsizetype> starts; // the lines that are not blank, in order
     std::vector<FirstUnit> firsts; // each one's first name unit, folded (EmptyName: no name)
-    size_t indexed = 0; // starts[0, indexed) are in `keys`
-    bool indexing = false; // every line found from now on goes into `keys`
+    size_t indexed = 0; // starts[0, indexed) are in lineIndex
+    bool indexing = false; // every line found from now on goes into lineIndex
     int searches = 0; // lookups that went through the lines not indexed
     NameIndex lineIndex; // first line of each name
     std::map<int, QString> values; // staged values of existing lines
