@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <type_traits>
@@ -36,44 +37,54 @@ const FirstUnit *ansiFirsts()
 #ifdef VELMO_INI_SSE2
 // Notes the lines of 8-bit text from `pos` on as scanKeys does, taking
 // them from the line-break bits of 64 bytes at a time: most of a large
-// section is foreign lines, each passed on every load. Returns at `to`
-// or, with `pos` at its start, at the first line it leaves to scanKeys:
-// one with a blank before its name, one whose name starts as the wanted
-// one does, or one in the last 64 bytes of the text.
+// section is foreign lines, each passed on every load. Returns, with `pos`
+// at its start, at the first line it leaves to scanKeys: one with a blank
+// before its name, one whose name starts as the wanted one does, or one
+// that does not end within the whole blocks of 64 bytes before `to`.
 void notePlainLines(SectionKeys &keys, const AnsiUnits &units, qsizetype to, FirstUnit first, qsizetype &pos)
 {
-    // Locals, not members: a line noted is a store the compiler could not
-    // otherwise tell from them.
+    // Lines are gathered on the stack and appended a batch at a time, so
+    // that noting one is two plain stores.
+    constexpr int Batch = 1024;
+    qsizetype starts[Batch];
+    FirstUnit firsts[Batch];
+    int count = 0;
     const char *data = units.data;
-    const qsizetype size = units.size;
     const FirstUnit *folds = ansiFirsts();
-    qsizetype lineStart = pos;
+    // Every line that ends in a block wholly before `to` starts before it.
+    const qsizetype lastBlock = std::min(units.size, to) - 64;
     qsizetype lastEnd = -1; // the line break of the last line noted here
-    for (qsizetype block = pos; block + 64 <= size && lineStart < to; block += 64) {
-        for (quint64 bits = lineBreakBits64(data + block); bits; bits &= bits - 1) {
-            const qsizetype end = block + lowestBit(bits);
-            if (end < lineStart)
-                continue;
-            const uchar c = uchar(data[lineStart]);
-            // Not an empty line (a CR LF pair ends at its LF).
-            if (end > lineStart && c != '\r') {
-                if (lineStart >= to)
-                    break;
-                const FirstUnit lineFirst = folds[c];
-                if ((c <= 0x20 && isBlank(c)) || lineFirst == first) {
-                    pos = lineStart;
-                    if (lastEnd >= 0)
-                        keys.insertAt = afterLineBreak(units, lastEnd);
-                    return;
-                }
-                keys.starts.push_back(lineStart);
-                keys.firsts.push_back(lineFirst);
-                lastEnd = end;
+    pos = [&](qsizetype lineStart) {
+        for (qsizetype block = lineStart; block <= lastBlock; block += 64) {
+            if (count > Batch - 64) {
+                keys.starts.insert(keys.starts.end(), starts, starts + count);
+                keys.firsts.insert(keys.firsts.end(), firsts, firsts + count);
+                count = 0;
             }
-            lineStart = end + 1;
+            for (quint64 bits = lineBreakBits64(data + block); bits; bits &= bits - 1) {
+                const qsizetype end = block + lowestBit(bits);
+                const uchar c = uchar(data[lineStart]);
+                const FirstUnit lineFirst = folds[c];
+                if (c <= 0x20 || lineFirst == first) [[unlikely]] {
+                    // An empty line (a CR LF pair ends at its LF) is passed.
+                    if (end == lineStart || c == '\r') {
+                        lineStart = end + 1;
+                        continue;
+                    }
+                    if (isBlank(c) || lineFirst == first)
+                        return lineStart;
+                }
+                starts[count] = lineStart;
+                firsts[count] = lineFirst;
+                ++count;
+                lastEnd = end;
+                lineStart = end + 1;
+            }
         }
-    }
-    pos = std::min(lineStart, to);
+        return lineStart;
+    }(pos);
+    keys.starts.insert(keys.starts.end(), starts, starts + count);
+    keys.firsts.insert(keys.firsts.end(), firsts, firsts + count);
     if (lastEnd >= 0)
         keys.insertAt = afterLineBreak(units, lastEnd);
 }
