@@ -5,7 +5,6 @@
 #include "MyUtil.h"
 
 #include "ErrorBox.h"
-#include "Network.h"
 #include "PictureBase64.h"
 #include "PictureFile.h"
 #include "RoundedCorners.h"
@@ -64,9 +63,4 @@ QString TUtil::Base64FromBitmap(const PictureFile *Bitmap)
 std::unique_ptr<PictureFile> TUtil::BitmapFromBase64(const QString &base64)
 {
     return pictureFromBase64(base64);
-}
-
-bool TUtil::VerificaInternet(const QString &Host)
-{
-    return Network::isReachable(Host);
 }
