@@ -4,17 +4,9 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${OBJDUMP} -p ${PROGRAM} failed")
-endif()
-
-string(REGEX MATCHALL "NEEDED[ \t]+[^\n]+" needed "${dump}")
-if(NOT needed)
-    message(FATAL_ERROR "no NEEDED entries found in ${PROGRAM}")
-endif()
-foreach(line ${needed})
-    string(REGEX REPLACE "NEEDED[ \t]+([^ \t\r]+).*" "\\1" library "${line}")
+include(${CMAKE_CURRENT_LIST_DIR}/LinkedLibraries.cmake)
+linked_libraries(NEEDED dump needed)
+foreach(library ${needed})
     foreach(pattern ${FORBIDDEN})
         if(library MATCHES "${pattern}")
             message(FATAL_ERROR "${PROGRAM} loads ${library}, which it has no use for")

@@ -11,18 +11,10 @@ set(system_dlls
     iphlpapi kernel32 msvcrt mpr ncrypt netapi32 ntdll ole32 oleaut32 rpcrt4 secur32 setupapi shcore
     shell32 shlwapi user32 userenv uxtheme version winhttp wininet winmm winspool ws2_32 wtsapi32)
 
-execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${OBJDUMP} -p ${PROGRAM} failed")
-endif()
-
-string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
-if(NOT imports)
-    message(FATAL_ERROR "no imported DLLs found in ${PROGRAM}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/LinkedLibraries.cmake)
+linked_libraries("DLL Name:" dump imports)
 set(foreign "")
-foreach(line ${imports})
-    string(REGEX REPLACE "DLL Name: ([^ \t\r]+).*" "\\1" dll "${line}")
+foreach(dll ${imports})
     string(TOLOWER "${dll}" dll)
     string(REGEX REPLACE "\\.(dll|drv)$" "" base "${dll}")
     if(NOT base IN_LIST system_dlls AND NOT base MATCHES "^api-ms-win-")
